@@ -1,0 +1,33 @@
+# Compiler warnings and sanitizers shared by every target of the project.
+
+add_library(torvane_options INTERFACE)
+add_library(Torvane::options ALIAS torvane_options)
+
+target_compile_options(torvane_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+    -Wimplicit-fallthrough -Wnull-dereference)
+if(TORVANE_WERROR)
+    target_compile_options(torvane_options INTERFACE -Werror)
+endif()
+
+if(TORVANE_SANITIZE)
+    target_compile_options(torvane_options INTERFACE
+        -fsanitize=${TORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(torvane_options INTERFACE -fsanitize=${TORVANE_SANITIZE})
+endif()
+
+# Adds every immediate sub-folder of DIR that holds a CMakeLists.txt, in name order.
+function(torvane_add_subdirectories dir)
+    set(base "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    if(EXISTS "${base}/CMakeLists.txt")
+        add_subdirectory("${dir}")
+        return()
+    endif()
+    file(GLOB children LIST_DIRECTORIES true RELATIVE "${base}" "${base}/*")
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY "${base}/${child}" AND EXISTS "${base}/${child}/CMakeLists.txt")
+            add_subdirectory("${dir}/${child}")
+        endif()
+    endforeach()
+endfunction()
