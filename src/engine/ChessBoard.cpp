@@ -6,6 +6,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MovePattern.h"
 #include "engine/NotationUtility.h"
+#include "engine/SquareAttacks.h"
 
 #include <algorithm>
 
@@ -226,7 +227,8 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     hash = key;
     hash_pawns = pawnKey;
 
-    if (GetKingAttackers(side) != 0) {
+    const std::uint8_t king = BitUtility::GetLS1BIndex(bitboards[side] & bitboards[ChessPiece::King]);
+    if (SquareAttacks::IsAttacked(bitboards, king, side)) {
         UnMakeMove(move);
         return false;
     }
