@@ -28,6 +28,14 @@ bool Component::KeepsCallbacks() const {
     return !IsDestroyRequested() && m_gameObject != nullptr && m_gameObject->KeepsCallbacks();
 }
 
+RoutineHandle Component::StartRoutine(Routine routine, std::string tag) {
+    return GetRuntime().Routines().Start(std::move(routine), Owner(*this), std::move(tag));
+}
+
+std::size_t Component::StopAllRoutines() {
+    return GetRuntime().Routines().KillByOwner(*this);
+}
+
 void Component::Destroy() {
     if (m_gameObject != nullptr) GetRuntime().RequestDestroy(*this);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/RoutineScheduler.h"
+
+#include <string>
 
 namespace Torvane::Platform {
 
@@ -24,6 +27,10 @@ public:
     // Enabled, on an object that is active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
     bool KeepsCallbacks() const override;
+
+    // A routine owned by this component: it dies with the component or when its object goes inactive.
+    RoutineHandle StartRoutine(Routine routine, std::string tag = {});
+    std::size_t StopAllRoutines();
 
     // Deferred to the end of the frame; the component's object stays.
     void Destroy();
