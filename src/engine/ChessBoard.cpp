@@ -43,6 +43,8 @@ ChessBoard::ChessBoard(const ChessBoardData& data) : ChessBoard() {
     hash = data.hash;
     board_record_index = std::clamp(data.board_record_index, -1, RECORDS_LENGTH - 1);
     board_capture_index = std::clamp(data.board_capture_index, -1, CAPTURES_LENGTH - 1);
+    // The snapshot holds no pawn key; a zero key would make every later pawn move update a wrong value.
+    hash_pawns = BoardHash::HashPawns(*this);
 }
 
 void ChessBoard::LoadPosition(std::string_view fen) {
