@@ -34,6 +34,8 @@ Runtime::~Runtime() {
     m_mainThreadQueue->Close();
     m_routines.Shutdown();
     m_tasks.Shutdown();
+    m_timers.Shutdown();
+    m_tweens.Shutdown();
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
     for (Scene* scene : m_scenes.LoadedScenes())
         for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
@@ -282,6 +284,10 @@ void Runtime::Frame() {
     m_routines.RunFramePhase();
     SetPhase(FramePhase::Tasks);
     m_tasks.RunFramePhase();
+    SetPhase(FramePhase::Timers);
+    m_timers.RunFramePhase();
+    SetPhase(FramePhase::Tweens);
+    m_tweens.RunFramePhase();
     SetPhase(FramePhase::Render);
     RunServices(ServicePhase::Render);
     SetPhase(FramePhase::EndOfFrame);

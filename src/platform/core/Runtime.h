@@ -7,6 +7,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimerService.h"
+#include "platform/core/TweenManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,8 @@ public:
     SceneManager& Scenes() { return m_scenes; }
     RoutineScheduler& Routines() { return m_routines; }
     TaskScheduler& Tasks() { return m_tasks; }
+    TimerService& Timers() { return m_timers; }
+    TweenManager& Tweens() { return m_tweens; }
     // Shared so that other threads may keep posting safely even while the runtime shuts down.
     const std::shared_ptr<MainThreadQueue>& MainThread() const { return m_mainThreadQueue; }
 
@@ -168,6 +172,8 @@ private:
     SceneManager m_scenes{*this};
     RoutineScheduler m_routines{*this};
     TaskScheduler m_tasks{*this};
+    TimerService m_timers{*this};
+    TweenManager m_tweens{*this};
 };
 
 } // namespace Torvane::Platform
