@@ -1,10 +1,10 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 #include <curl/curl.h>
-#include <exception>
 #include <fmt/format.h>
 #include <map>
 #include <mutex>
@@ -214,14 +214,8 @@ void HttpClient::Pump() {
                                      WithoutQuery(transfer->url), transfer->response.errorMessage));
         }
         if (!transfer->callback) continue;
-        try {
-            transfer->callback(transfer->response);
-        } catch (const std::exception& error) {
-            Log::Error(
-                fmt::format("[Http] completion of {} threw: {}", WithoutQuery(transfer->url), error.what()));
-        } catch (...) {
-            Log::Error(fmt::format("[Http] completion of {} threw", WithoutQuery(transfer->url)));
-        }
+        Guarded(fmt::format("[Http] completion of {}", WithoutQuery(transfer->url)),
+                [&] { transfer->callback(transfer->response); });
     }
 
     // 2. Move the transfers on and collect the ones that finished, for the next pump.

@@ -199,22 +199,27 @@ TEST(HttpClient, AbortedRequestNeverCallsBack) {
     LoopbackServer server;
     server.Script("/hang", ScriptedReply::Hang());
     server.Script("/ok", ScriptedReply::Answer(200, "ok"));
+    server.Script("/slow", ScriptedReply{ScriptedReply::Kind::Answer, 200, "late", "text/plain", 300ms});
     HttpClient client;
-    Outcome hung, quick, done;
+    Outcome hung, slow, done;
     const HttpRequestId hangId = client.Send(HttpRequest::Get(server.Url("/hang")), Into(hung));
-    const HttpRequestId quickId = client.Send(HttpRequest::Get(server.Url("/ok")), Into(quick));
+    const HttpRequestId slowId = client.Send(HttpRequest::Get(server.Url("/slow")), Into(slow));
     ASSERT_TRUE(PumpUntil(client, [&] { return server.RequestCount() == 2; }));
     EXPECT_TRUE(client.Abort(hangId));
-    EXPECT_TRUE(client.Abort(quickId));
+    EXPECT_TRUE(client.Abort(slowId));
     EXPECT_FALSE(client.InFlight(hangId));
     EXPECT_FALSE(client.Abort(hangId));
     // A later request still completes, and the aborted ones stay silent.
     const HttpRequestId doneId = client.Send(HttpRequest::Get(server.Url("/ok")), Into(done));
     ASSERT_TRUE(PumpUntil(client, [&] { return done.calls == 1; }));
     EXPECT_FALSE(client.Abort(doneId)) << "an answered request is no longer in flight";
-    for (int i = 0; i < 5; ++i) client.Pump();
+    const auto afterSlowReply = std::chrono::steady_clock::now() + 400ms;
+    while (std::chrono::steady_clock::now() < afterSlowReply) {
+        client.Pump();
+        std::this_thread::sleep_for(1ms);
+    }
     EXPECT_EQ(hung.calls, 0);
-    EXPECT_EQ(quick.calls, 0);
+    EXPECT_EQ(slow.calls, 0);
 }
 
 TEST(HttpClient, ThrowingCallbackIsLoggedAndContained) {
