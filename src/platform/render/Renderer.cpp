@@ -68,8 +68,31 @@ void Renderer::DrawQuad(const std::array<Vector2, 4>& corners, const Texture* te
         v1 = source.YMax() / h;
     }
     const SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
-    // Top-left first: SDL then recognises an upright quad and copies it as a rectangle, which is faster and
-    // exact for small images. Bottom corners of the upright region take the bottom rows (the larger v).
+    ++m_quads;
+    // Upright or mirrored rectangles (nearly every quad of the game) are copied as rectangles: exact for
+    // small images and much cheaper in software than triangles.
+    const Vector2 tl = corners[3];
+    const Vector2 br = corners[1];
+    if (corners[2].x == br.x && corners[2].y == tl.y && corners[0].x == tl.x && corners[0].y == br.y) {
+        // Edges snap to whole pixels so that neighbouring quads (board squares) meet without seams.
+        const int x0 = static_cast<int>(std::lround(std::min(tl.x, br.x)));
+        const int y0 = static_cast<int>(std::lround(std::min(tl.y, br.y)));
+        const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(std::max(tl.x, br.x))) - x0,
+                           static_cast<int>(std::lround(std::max(tl.y, br.y))) - y0};
+        if (native == nullptr) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(m_renderer, &dst);
+            return;
+        }
+        const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
+                           static_cast<int>(source.width), static_cast<int>(source.height)};
+        const int flip = (br.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (br.y < tl.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(native, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(native, color.a);
+        SDL_RenderCopyEx(m_renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     const std::array<SDL_Vertex, 4> vertices{{
         {{corners[3].x, corners[3].y}, color, {u0, v0}},
         {{corners[2].x, corners[2].y}, color, {u1, v0}},
@@ -77,9 +100,13 @@ void Renderer::DrawQuad(const std::array<Vector2, 4>& corners, const Texture* te
         {{corners[0].x, corners[0].y}, color, {u0, v1}},
     }};
     static constexpr std::array<int, 6> INDICES{0, 1, 2, 0, 2, 3};
-    if (native == nullptr) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    if (native != nullptr) {
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(m_renderer, native, vertices.data(), 4, INDICES.data(), 6);
-    ++m_quads;
 }
 
 void Renderer::SetClip(std::optional<Rect> clip) {

@@ -18,6 +18,7 @@ struct Glyph {
     Color color;
     float sizeScale = 1.0f;
     int face = 0;
+    bool styled = false;
 };
 
 bool IsCjk(char32_t cp) {
@@ -56,15 +57,16 @@ std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& set
     struct Look {
         Color color;
         float sizeScale;
+        bool styled;
     };
-    std::vector<Look> styleStack{{settings.color, 1.0f}};
+    std::vector<Look> styleStack{{settings.color, 1.0f, false}};
     std::vector<Look> colorStack;
     const TextStyleSheet& sheet = settings.styles ? *settings.styles : TextStyleSheet::Default();
     std::vector<Glyph> glyphs;
     glyphs.reserve(text.size());
     const auto current = [&]() {
         Look look = styleStack.back();
-        if (!colorStack.empty()) look.color = colorStack.back().color;
+        if (!colorStack.empty()) look.color = colorStack.back().color, look.styled = true;
         return look;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,7 +80,7 @@ std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& set
                     if (const TextStyle* style = sheet.Find(EncodeUtf8(name))) {
                         Color c = style->color;
                         c.a *= settings.color.a;
-                        styleStack.push_back({c, style->sizeScale});
+                        styleStack.push_back({c, style->sizeScale, true});
                     } else {
                         styleStack.push_back(styleStack.back());
                     }
@@ -89,14 +91,15 @@ std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& set
                     if (value.starts_with(U"#")) value.remove_prefix(1);
                     if (auto c = ParseHexColor(value)) {
                         c->a *= settings.color.a;
-                        colorStack.push_back({*c, 1.0f});
+                        colorStack.push_back({*c, 1.0f, true});
                     } else {
                         known = false;
                     }
                 } else if (tag == U"/color") {
                     if (!colorStack.empty()) colorStack.pop_back();
                 } else if (tag == U"br") {
-                    glyphs.push_back({LINE_BREAK, current().color, current().sizeScale, -1});
+                    glyphs.push_back(
+                        {LINE_BREAK, current().color, current().sizeScale, -1, current().styled});
                 } else {
                     known = false;
                 }
@@ -107,7 +110,7 @@ std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& set
             }
         }
         const Look look = current();
-        glyphs.push_back({text[i], look.color, look.sizeScale, -1});
+        glyphs.push_back({text[i], look.color, look.sizeScale, -1, look.styled});
     }
     return glyphs;
 }
@@ -117,7 +120,7 @@ int PixelSizeOf(const Glyph& g, float fontSize) {
 }
 
 bool SameRun(const Glyph& a, const Glyph& b) {
-    return a.face == b.face && a.sizeScale == b.sizeScale && a.color == b.color;
+    return a.face == b.face && a.sizeScale == b.sizeScale && a.color == b.color && a.styled == b.styled;
 }
 
 class Measurer {
@@ -250,7 +253,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
                 height = std::max(height, TTF_FontHeight(font));
             }
         if (ln.begin == ln.end) {
-            Glyph plain{U' ', settings.color, 1.0f, 0};
+            Glyph plain{U' ', settings.color, 1.0f, 0, false};
             if (TTF_Font* font = measure.FontOf(plain)) {
                 ascent = TTF_FontAscent(font);
                 height = TTF_FontHeight(font);
@@ -266,6 +269,7 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
             run.face = glyphs[k].face;
             run.pixelSize = PixelSizeOf(glyphs[k], settings.fontSize);
             run.color = glyphs[k].color;
+            run.styled = glyphs[k].styled;
             TTF_Font* font = measure.FontOf(glyphs[k]);
             int w = 0;
             int h = 0;

@@ -52,6 +52,8 @@ struct TextRun {
     int face = 0;
     int pixelSize = 0;
     Color color;
+    // The colour came from a style or colour tag rather than from the settings.
+    bool styled = false;
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
