@@ -1,0 +1,93 @@
+#include "platform/io/Paths.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace Torvane::Platform {
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> assetsFolder;
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path(error) : exe.parent_path();
+}
+
+std::filesystem::path FindAssets() {
+    if (auto fromEnv = Env("TORVANE_ASSETS")) return *fromEnv;
+    const std::filesystem::path exeFolder = ExecutableFolder();
+    std::error_code error;
+    for (const std::filesystem::path& candidate :
+         {exeFolder / "assets", exeFolder / ".." / "share" / "torvane" / "assets"}) {
+        if (std::filesystem::is_directory(candidate, error)) return candidate.lexically_normal();
+    }
+    return exeFolder / "assets";
+}
+
+} // namespace
+
+std::filesystem::path Paths::ResolveDataFolder(const std::optional<std::string>& torvaneDataDir,
+                                               const std::optional<std::string>& xdgDataHome,
+                                               const std::optional<std::string>& home) {
+    if (torvaneDataDir && !torvaneDataDir->empty()) return *torvaneDataDir;
+    // XDG asks that a relative XDG_DATA_HOME be ignored.
+    if (xdgDataHome && !xdgDataHome->empty() && std::filesystem::path(*xdgDataHome).is_absolute()) {
+        return std::filesystem::path(*xdgDataHome) / "torvane";
+    }
+    if (home && !home->empty()) return std::filesystem::path(*home) / ".local" / "share" / "torvane";
+    return std::filesystem::temp_directory_path() / "torvane";
+}
+
+std::filesystem::path Paths::DataFolder() {
+    PathState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.dataFolder) {
+        state.dataFolder = ResolveDataFolder(Env("TORVANE_DATA_DIR"), Env("XDG_DATA_HOME"), Env("HOME"));
+    }
+    return *state.dataFolder;
+}
+
+std::filesystem::path Paths::AssetsFolder() {
+    PathState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.assetsFolder) state.assetsFolder = FindAssets();
+    return *state.assetsFolder;
+}
+
+void Paths::SetDataFolder(std::filesystem::path folder) {
+    PathState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.dataFolder = std::move(folder);
+}
+
+void Paths::SetAssetsFolder(std::filesystem::path folder) {
+    PathState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.assetsFolder = std::move(folder);
+}
+
+void Paths::ResetForTests() {
+    PathState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.dataFolder.reset();
+    state.assetsFolder.reset();
+}
+
+} // namespace Torvane::Platform
