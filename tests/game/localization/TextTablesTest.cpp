@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,24 +45,31 @@ Table LoadTable(const fs::path& path) {
 }
 
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex placeholder(R"(\{[^{}]*\})");
     std::multiset<std::string> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) {
-        found.insert(it->str());
+    for (auto open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const auto close = text.find_first_of("{}", open + 1);
+        if (close != std::string::npos && text[close] == '}')
+            found.insert(text.substr(open, close - open + 1));
     }
     return found;
 }
 
 // Keys written as literals where the code asks for a text.
 std::set<std::string> LiteralKeysInSources(const fs::path& sourceRoot) {
-    static const std::regex call(R"re((?:GetValue|SetKey|LocalizedValue)\(\s*"([^"]+)")re");
+    static const char* const CALLS[] = {"GetValue(", "SetKey(", "LocalizedValue("};
     std::set<std::string> keys;
     for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
         const auto extension = entry.path().extension();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         const auto text = ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-            keys.insert((*it)[1].str());
+        for (const char* call : CALLS) {
+            const std::string_view name(call);
+            for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+                auto start = text.find_first_not_of(" \t\n", at + name.size());
+                if (start == std::string::npos || text[start] != '"') continue;
+                const auto end = text.find('"', start + 1);
+                if (end != std::string::npos) keys.insert(text.substr(start + 1, end - start - 1));
+            }
         }
     }
     return keys;
