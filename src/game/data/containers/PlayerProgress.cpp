@@ -1,0 +1,128 @@
+#include "game/data/containers/PlayerProgress.h"
+
+#include <algorithm>
+
+#include "game/data/containers/ABTestData.h"
+#include "game/data/containers/RecordList.h"
+#include "game/data/containers/UserData.h"
+#include "game/data/manager/SaveFiles.h"
+#include "game/data/preferences/GamePreferences.h"
+
+namespace Torvane::Data {
+
+using Gameplay::Lessons::TutorialID;
+
+void PlayerProgress::Load() {
+    SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
+}
+
+void PlayerProgress::Save() {
+    SaveFiles::SaveToFile(K_FILENAME, *this);
+}
+
+void PlayerProgress::ResetData() {
+    levelsProgress.clear();
+    puzzlesProgress.clear();
+    tutorialProgress.clear();
+}
+
+LevelProgress* PlayerProgress::GetLevelProgress(int levelIndex) {
+    if (levelIndex < 0) return nullptr;
+    while (static_cast<int>(levelsProgress.size()) <= levelIndex) levelsProgress.emplace_back();
+    return &levelsProgress[static_cast<std::size_t>(levelIndex)];
+}
+
+bool PlayerProgress::HasLevel(int levelIndex) const {
+    return levelIndex >= 0 && levelIndex < static_cast<int>(levelsProgress.size());
+}
+
+void PlayerProgress::SetLevelProgress(int levelIndex, const LevelProgress& value) {
+    if (levelIndex < 0) return;
+    if (HasLevel(levelIndex))
+        levelsProgress[static_cast<std::size_t>(levelIndex)] = value;
+    else if (levelIndex < COMPUTER_LEVEL_COUNT)
+        levelsProgress.push_back(value);
+}
+
+void PlayerProgress::ResetStats() {
+    for (LevelProgress& level : levelsProgress) level = LevelProgress(level.IsLocked);
+}
+
+int PlayerProgress::GetTotalGames() const {
+    int total = 0;
+    for (const LevelProgress& level : levelsProgress) total += level.GetTotalGames();
+    return total;
+}
+
+int PlayerProgress::GetTotalWins() const {
+    int total = 0;
+    for (const LevelProgress& level : levelsProgress) total += level.GamesWon;
+    return total;
+}
+
+int PlayerProgress::PreviousProgressLevel() const {
+    return std::max(0, GetTotalWins());
+}
+
+void PlayerProgress::SetPuzzleProgress(std::string_view id, PuzzleState state, PuzzleDifficulty difficulty) {
+    if (PuzzleProgress* found =
+            FindRecord(puzzlesProgress, [&](const PuzzleProgress& p) { return p.puzzleID == id; }))
+        found->UpdateData(state, difficulty);
+    else
+        puzzlesProgress.push_back(PuzzleProgress{std::string(id), state, difficulty});
+}
+
+PuzzleProgress* PlayerProgress::GetPuzzleProgress(int puzzleIndex, std::string_view puzzleId,
+                                                  std::optional<PuzzleDifficulty> managerDifficulty) {
+    if (puzzleIndex >= 0 && puzzleIndex < static_cast<int>(puzzlesProgress.size()))
+        return &puzzlesProgress[static_cast<std::size_t>(puzzleIndex)];
+    if (!managerDifficulty || puzzleId.empty()) return nullptr;
+    puzzlesProgress.push_back(PuzzleProgress{std::string(puzzleId), PuzzleState::Locked, *managerDifficulty});
+    return &puzzlesProgress.back();
+}
+
+TutorialProgress& PlayerProgress::GetTutorialProgress(TutorialID id) {
+    if (TutorialProgress* found =
+            FindRecord(tutorialProgress, [id](const TutorialProgress& t) { return t.tutorialID == id; }))
+        return *found;
+    tutorialProgress.push_back(TutorialProgress{id, false});
+    return tutorialProgress.back();
+}
+
+void PlayerProgress::SetTutorialCompleted(TutorialID id) {
+    GetTutorialProgress(id).completed = true;
+}
+
+void PlayerProgress::ProcessDefaultLevels(const ABTestData& abTests) {
+    if (!levelsProgress.empty() && !levelsProgress.front().IsLocked) return;
+    levelsProgress.clear();
+    int unlocked = 1;
+    switch (abTests.GetABTest(ABTestId::DIFFICULTIES_AVAILABLE).Group) {
+    case ABGroup::B: unlocked = 3; break;
+    case ABGroup::C: unlocked = 5; break;
+    case ABGroup::D: unlocked = 7; break;
+    default: break;
+    }
+    for (int i = 0; i < unlocked; ++i) levelsProgress.emplace_back(false);
+    Save();
+}
+
+bool PlayerProgress::StatsMigrationPending() {
+    return !GamePreferences::PlayerVSAIStatsMigrated();
+}
+
+void PlayerProgress::MigrateStatistics(UserData& userData) const {
+    UserStats& stats = userData.Stats();
+    stats.games_won.clear();
+    stats.games_lost.clear();
+    for (std::size_t level = 0; level < levelsProgress.size(); ++level) {
+        const LevelProgress& entry = levelsProgress[level];
+        if (entry.IsLocked) break;
+        for (int i = 0; i < entry.GamesWon; ++i) stats.RegisterVictory(static_cast<int>(level));
+        for (int i = 0; i < entry.GamesLost; ++i) stats.RegisterDefeat(static_cast<int>(level));
+    }
+    userData.Save();
+    GamePreferences::SetPlayerVSAIStatsMigrated(true);
+}
+
+} // namespace Torvane::Data

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/containers/IDataContainer.h"
+#include "game/data/containers/PuzzlesData.h"
+#include "game/data/containers/TutorialID.h"
+
+namespace Torvane::Data {
+
+class ABTestData;
+class UserData;
+
+struct LevelProgress {
+    bool IsLocked = true;
+    std::int32_t GamesWon = 0;
+    std::int32_t GamesDraw = 0;
+    std::int32_t GamesLost = 0;
+
+    LevelProgress() = default;
+    explicit LevelProgress(bool locked) : IsLocked(locked) {}
+
+    std::int32_t GetTotalGames() const { return GamesWon + GamesDraw + GamesLost; }
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("IsLocked", self.IsLocked);
+        visit("GamesWon", self.GamesWon);
+        visit("GamesDraw", self.GamesDraw);
+        visit("GamesLost", self.GamesLost);
+    }
+};
+
+struct PuzzleProgress {
+    std::string puzzleID;
+    PuzzleState state = PuzzleState::Locked;
+    PuzzleDifficulty difficulty = PuzzleDifficulty::Easy;
+
+    void UpdateData(PuzzleState newState, PuzzleDifficulty newDifficulty) {
+        state = newState;
+        difficulty = newDifficulty;
+    }
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("puzzleID", self.puzzleID);
+        visit("state", self.state);
+        visit("difficulty", self.difficulty);
+    }
+};
+
+struct TutorialProgress {
+    Gameplay::Lessons::TutorialID tutorialID = Gameplay::Lessons::TutorialID::None;
+    bool completed = false;
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("tutorialID", self.tutorialID);
+        visit("completed", self.completed);
+    }
+};
+
+// Results against the computer per level with their locks, puzzle progress and lesson progress.
+// Callers save the container after their changes.
+class PlayerProgress final : public IDataContainer {
+public:
+    static constexpr std::string_view K_FILENAME = "progress";
+
+    void Load() override;
+    void Save() override;
+    void ResetData() override;
+
+    // Negative gives none; an index past the end first appends locked entries up to it.
+    LevelProgress* GetLevelProgress(int levelIndex);
+    bool HasLevel(int levelIndex) const;
+    void SetLevelProgress(int levelIndex, const LevelProgress& value);
+    const std::vector<LevelProgress>& Levels() const { return levelsProgress; }
+    void ResetStats();
+
+    int GetTotalGames() const;
+    int GetTotalWins() const;
+    int CurrentProgressLevel() const { return GetTotalWins() + 1; }
+    int PreviousProgressLevel() const;
+
+    void SetPuzzleProgress(std::string_view id, PuzzleState state, PuzzleDifficulty difficulty);
+    // The entry at that position; else, when a puzzles manager runs (its selected difficulty given) and the
+    // id is not empty, a new locked entry; else none.
+    PuzzleProgress* GetPuzzleProgress(int puzzleIndex, std::string_view puzzleId,
+                                      std::optional<PuzzleDifficulty> managerDifficulty);
+    TutorialProgress& GetTutorialProgress(Gameplay::Lessons::TutorialID id);
+    void SetTutorialCompleted(Gameplay::Lessons::TutorialID id);
+
+    // The levels unlocked at first start (or after a file whose level 0 is locked), by the group of test 52.
+    void ProcessDefaultLevels(const ABTestData& abTests);
+    // Whether the one-time copy into the user statistics is still due.
+    static bool StatsMigrationPending();
+    // Copies the per-level results into the user statistics once, saves them and marks the copy done.
+    void MigrateStatistics(UserData& userData) const;
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("levelsProgress", self.levelsProgress);
+        visit("puzzlesProgress", self.puzzlesProgress);
+        visit("tutorialProgress", self.tutorialProgress);
+    }
+
+private:
+    std::vector<LevelProgress> levelsProgress;
+    std::vector<PuzzleProgress> puzzlesProgress;
+    std::vector<TutorialProgress> tutorialProgress;
+};
+
+} // namespace Torvane::Data

@@ -1,0 +1,19 @@
+#include "game/data/containers/PuzzlesData.h"
+
+#include "game/data/manager/SaveFiles.h"
+
+namespace Torvane::Data {
+
+void PuzzlesData::Load() {
+    SaveFiles::LoadFromFileOverride(K_FileName, *this);
+}
+
+void PuzzlesData::Save() {
+    SaveFiles::SaveToFile(K_FileName, *this);
+}
+
+void PuzzlesData::ResetData() {
+    *this = PuzzlesData{};
+}
+
+} // namespace Torvane::Data

@@ -1,0 +1,15 @@
+#include "game/data/containers/UserCentricsData.h"
+
+#include "game/data/manager/SaveFiles.h"
+
+namespace Torvane::Data {
+
+void UserCentricsData::Load() {
+    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
+}
+
+void UserCentricsData::Save() {
+    SaveFiles::SaveToFile(FILE_NAME, *this);
+}
+
+} // namespace Torvane::Data

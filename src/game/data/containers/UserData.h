@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/containers/ContentIndicatorState.h"
+#include "game/data/containers/IDataContainer.h"
+#include "game/data/containers/UserInventory.h"
+#include "game/data/containers/UserStats.h"
+#include "platform/core/Event.h"
+
+namespace Torvane::Data {
+
+// The player's record: server identity, hints, statistics and badge visits. The access token is a credential:
+// it is never logged or shown.
+class UserData final : public IDataContainer {
+public:
+    static constexpr std::string_view K_fileName = "UserData";
+
+    Platform::Event<> OnUserInfoUpdated;
+
+    std::string userID;
+    std::string accessToken;
+    std::string DPHash;
+
+    void Load() override;
+    void Save() override;
+    // Keeps DPHash.
+    void ResetData() override;
+
+    bool IsValid() const { return !userID.empty() && !accessToken.empty(); }
+    // The caller saves the record.
+    void SetUserInfo(std::string_view newUserID, std::string_view newAccessToken);
+    void ReloadDPHash();
+    // The data-protection code: Base64 of "CHESS-" + the token's last "-" piece + "-" + the user id.
+    static std::string MakeDPHash(std::string_view userID, std::string_view accessToken);
+
+    ContentIndicatorState& GetIndicatorState(ContentIndicatorID id);
+    void SetIndicatorState(ContentIndicatorID id);
+
+    UserInventory& Inventory() { return m_inventory; }
+    const UserInventory& Inventory() const { return m_inventory; }
+    UserStats& Stats() { return m_stats; }
+    const UserStats& Stats() const { return m_stats; }
+    bool updateAvailable() const { return m_updateAvailable; }
+    void updateAvailable(bool value) { m_updateAvailable = value; }
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("m_inventory", self.m_inventory);
+        visit("m_stats", self.m_stats);
+        visit("m_indicatorStates", self.m_indicatorStates);
+        visit("userID", self.userID);
+        visit("accessToken", self.accessToken);
+        visit("DPHash", self.DPHash);
+    }
+
+private:
+    UserInventory m_inventory;
+    UserStats m_stats;
+    std::vector<ContentIndicatorState> m_indicatorStates;
+    bool m_updateAvailable = false;
+};
+
+} // namespace Torvane::Data

@@ -1,0 +1,84 @@
+#include "game/data/containers/UserStats.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "game/data/containers/IDataContainer.h"
+#include "game/data/settings/UserSettings.h"
+
+namespace Torvane::Data {
+
+namespace {
+
+void AddResult(std::vector<std::uint32_t>& list, int index) {
+    if (index < 0 || index >= COMPUTER_LEVEL_COUNT) return;
+    if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1, 0U);
+    ++list[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+void UserStats::ResetUserStats() {
+    hasCompletedRating = false;
+    ratingCooldown = Utility::TimeOfDay::CooldownData{};
+    games_played_day = -1;
+    player_elo = RESET_ELO;
+    initialGamesPlayed = Security::SafeInt(0);
+    games_played_data.clear();
+    games_played_data.reserve(31);
+    games_won.clear();
+    games_lost.clear();
+}
+
+void UserStats::RegisterGamePlayed(Utility::TimeOfDay::DateTime nowUtc) {
+    if (initialGamesPlayed.GetValue() <= 4) initialGamesPlayed = initialGamesPlayed + Security::SafeInt(1);
+    const int day = Utility::TimeOfDay::DateTimeUtility::DayOfMonth(nowUtc);
+    if (day == games_played_day && !games_played_data.empty()) {
+        ++games_played_data.back();
+        return;
+    }
+    if (static_cast<int>(games_played_data.size()) >= AVG_GAMES_MAX_DAYS)
+        games_played_data.erase(games_played_data.begin(),
+                                games_played_data.end() - (AVG_GAMES_MAX_DAYS - 1));
+    games_played_data.push_back(1);
+    games_played_day = day;
+}
+
+void UserStats::RegisterVictory(int difficultyIndex) {
+    AddResult(games_won, difficultyIndex);
+}
+
+void UserStats::RegisterDefeat(int difficultyIndex) {
+    AddResult(games_lost, difficultyIndex);
+}
+
+float UserStats::GetAvgGamesPlayed() const {
+    const long long sum = std::accumulate(games_played_data.begin(), games_played_data.end(), 0LL);
+    return static_cast<float>(sum) / static_cast<float>(AVG_GAMES_MAX_DAYS);
+}
+
+float UserStats::GetVictoryDefeatRatio(const UserSettings& settings) const {
+    const int levels = COMPUTER_LEVEL_COUNT;
+    float sum = 0.0F;
+    for (int i = 0; i < levels && i < static_cast<int>(games_won.size()); ++i) {
+        const float t = levels == 1
+                            ? 0.0F
+                            : std::clamp(static_cast<float>(i) / static_cast<float>(levels - 1), 0.0F, 1.0F);
+        float a = settings.winExperienceGainCurve().Evaluate(t) *
+                  static_cast<float>(games_won[static_cast<std::size_t>(i)]);
+        if (i < static_cast<int>(games_lost.size()) && games_lost[static_cast<std::size_t>(i)] > 0) {
+            const float d = settings.lostExperiencePenaltyCurve().Evaluate(t) *
+                            settings.experiencePenaltyMultipler() *
+                            static_cast<float>(games_lost[static_cast<std::size_t>(i)]);
+            if (d > 0.0F) a /= d;
+        }
+        sum += a;
+    }
+    return sum;
+}
+
+float UserStats::GetSkillRatio(const UserSettings& settings) const {
+    return (GetVictoryDefeatRatio(settings) * 0.8F + GetAvgGamesPlayed() * 1.1F) * 0.5F;
+}
+
+} // namespace Torvane::Data

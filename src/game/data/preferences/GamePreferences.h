@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "game/utility/DateTimeUtility.h"
+#include "platform/core/Event.h"
+
+namespace Torvane::Platform {
+class PreferenceStore;
+}
+
+namespace Torvane::Data {
+
+// The typed front of the preference store. Every key is read once, on first use, and every setter writes its
+// key through at once (flags as 0/1, bytes as 0..255, the session time as FORMAT_DATE text in UTC).
+class GamePreferences {
+public:
+    static constexpr std::string_view K_DisplayPieceMoves = "Gameplay_DisplayPieceMoves";
+    static constexpr std::string_view K_HightlightPieces = "Gameplay_HighlightPieces";
+    static constexpr std::string_view K_SoundsInApp = "App_Sounds";
+    static constexpr std::string_view K_MusicInApp = "App_Music";
+    static constexpr std::string_view K_SleectedAILevel = "AI_Level";
+    static constexpr std::string_view k_selectedModeIndex = "Selected_color_mode";
+    static constexpr std::string_view K_defaultColorMode = "default_color_mode";
+    static constexpr std::string_view K_selectedLanguage = "Selected_Language";
+    static constexpr std::string_view K_selectedSkinTypeIndex = "Settings_Skin_Type";
+    static constexpr std::string_view K_tutorialOfferDisplayed = "tut_offer_displayed";
+    static constexpr std::string_view K_AvatarIndex = "Avatar_index";
+    static constexpr std::string_view K_playervsAIStatsMigrated = "player_vs_ai_stats_migrated";
+    static constexpr std::string_view K_IsEUCountry = "EU_Country";
+    static constexpr std::string_view K_first_run = "first_run";
+    static constexpr std::string_view K_cmp_consent_status = "cmp_consent_status";
+    static constexpr std::string_view K_decreaseAIDifficultyIndex = "decrease_difficulty_index";
+    static constexpr std::string_view k_personalizedAds = "personalized_ads";
+    static constexpr std::string_view k_sessionTime = "session_time";
+    static constexpr std::string_view k_highlightSelfCapturablePieces = "highlight_self_capturable_pieces";
+    static constexpr std::string_view k_highlightOpponentCapturablePieces =
+        "highlight_opponent_capturable_pieces";
+
+    static constexpr std::array<int, 10> AIELORatings = {200,  350,  500,  1000, 1400,
+                                                         1700, 1800, 1900, 2100, 2300};
+
+    static constexpr float HORSERACE_SHINE_DURATION = 1.0F;
+    static constexpr float ANIM_DELAY_INVENTORY = 0.3F;
+    static constexpr float SCREEN_FADE_TIME = 0.2F;
+    static constexpr float SCREEN_POPUP_TIME = 0.2F;
+    static constexpr float SCREEN_POPUP_FADE_TIME = 0.11F;
+    static constexpr float SCREEN_POPUP_MIN_SCALE = 0.76F;
+    static constexpr float UNDERLAY_DISPLAY_TIME = 0.25F;
+    static constexpr float UNDERLAY_HIDE_TIME = 0.3F;
+    static constexpr int SAVESLOT_LOCALGAME = 0;
+    static constexpr int ASYNC_SKIP_DELAY = 1;
+    static constexpr std::uint8_t NONE_INDEX = 255;
+    static constexpr std::uint8_t ENGLISH_LANGUAGE = 4;
+
+    // Raised when the avatar changes.
+    static Platform::Event<>& OnAvatarIndexUpdated();
+
+    // The store behind the preferences (the platform's default store until set) and the device's language,
+    // the default of the language key. Both take effect at the next first use.
+    static void SetStore(Platform::PreferenceStore* store);
+    static void SetDeviceLanguageSource(std::function<std::uint8_t()> source);
+    // Forgets the cached values, the store and the language source (tests).
+    static void ResetForTests();
+
+    static void Init() {}
+    static void ClearPreferences() {}
+
+    static bool Gameplay_DisplayPieceMoves();
+    static void SetGameplay_DisplayPieceMoves(bool value);
+    static bool Gameplay_HightlightPieces();
+    static void SetGameplay_HightlightPieces(bool value);
+    static bool SoundsInApp();
+    static void SetSoundsInApp(bool value);
+    static bool MusicInApp();
+    static void SetMusicInApp(bool value);
+    static std::uint8_t SelectedAILevelIndex();
+    static void SetSelectedAILevelIndex(std::uint8_t value);
+    static std::uint8_t SelectedLanguageIndex();
+    static void SetSelectedLanguageIndex(std::uint8_t value);
+    static std::uint8_t SelectedSkinTypeIndex();
+    static void SetSelectedSkinTypeIndex(std::uint8_t value);
+    static std::uint8_t DefaultColorModeIndex();
+    static void SetDefaultColorModeIndex(std::uint8_t value);
+    static std::uint8_t SelectedModeIndex();
+    static void SetSelectedModeIndex(std::uint8_t value);
+    static bool TutorialOfferDisplayed();
+    static void SetTutorialOfferDisplayed(bool value);
+    static std::uint8_t AvatarIndex();
+    // An unchanged value writes nothing and raises nothing.
+    static void SetAvatarIndex(std::uint8_t value);
+    static bool PlayerVSAIStatsMigrated();
+    static void SetPlayerVSAIStatsMigrated(bool value);
+    static bool IsEUCountry();
+    static void SetIsEUCountry(bool value);
+    static bool FirstRun();
+    static void SetFirstRun(bool value);
+    static bool CMPConsentStatus();
+    static void SetCMPConsentStatus(bool value);
+    static std::uint8_t DecreaseAIDifficultyIndex();
+    static void SetDecreaseAIDifficultyIndex(std::uint8_t value);
+    static bool PersonalizedAds();
+    static void SetPersonalizedAds(bool value);
+    static Utility::TimeOfDay::DateTime SessionTime();
+    static void SetSessionTime(Utility::TimeOfDay::DateTime value);
+    static bool HighlightSelfCapturablePieces();
+    static void SetHighlightSelfCapturablePieces(bool value);
+    static bool HighlightOpponentCapturablePieces();
+    static void SetHighlightOpponentCapturablePieces(bool value);
+
+    // The Elo of the selected computer level; a stored level past the table reads as the last one.
+    static int CurrentAIElo();
+    static int AIElo(int levelIndex);
+    static bool MatchAIDifficultyDecrease();
+};
+
+} // namespace Torvane::Data

@@ -1,0 +1,25 @@
+#include "game/data/security/MaskOffsets.h"
+
+#include <random>
+
+namespace Torvane::Data::Security {
+
+namespace {
+
+// Masking only hides numbers from casual inspection; a per-thread engine needs no lock.
+std::mt19937& Engine() {
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+} // namespace
+
+std::int32_t MaskOffsets::NextIntOffset() {
+    return std::uniform_int_distribution<std::int32_t>{INT_MIN_OFFSET, INT_MAX_OFFSET}(Engine());
+}
+
+std::int32_t MaskOffsets::NextBoolOffset() {
+    return std::uniform_int_distribution<std::int32_t>{BOOL_MIN_OFFSET, BOOL_MAX_OFFSET}(Engine());
+}
+
+} // namespace Torvane::Data::Security
