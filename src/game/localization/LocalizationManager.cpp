@@ -1,0 +1,273 @@
+#include "game/localization/LocalizationManager.h"
+
+#include "game/localization/RichTextFilter.h"
+#include "game/localization/TextUtility.h"
+#include "platform/core/Log.h"
+#include "platform/io/Files.h"
+
+#include <fmt/format.h>
+
+namespace Torvane::Localization {
+
+using Platform::Files;
+using Platform::Log;
+
+namespace {
+
+LocalizationManager* s_instance = nullptr;
+// The two tables the labels read: the selected language's and the device language's.
+TextTable s_rootUserLanguage;
+TextTable s_rootSystemLanguage;
+
+TextTable Sanitized(TextTable table) {
+    for (auto& [key, text] : table) text = RichTextFilter::Sanitize(text);
+    return table;
+}
+
+} // namespace
+
+LocalizationManager::LocalizationManager(Services services) : m_services(std::move(services)) {
+    if (s_instance) Log::Warning("[LocalizationManager] A second manager replaces the first");
+    s_instance = this;
+}
+
+LocalizationManager::~LocalizationManager() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+LocalizationManager* LocalizationManager::Instance() {
+    return s_instance;
+}
+
+void LocalizationManager::ResetTables() {
+    s_rootUserLanguage.clear();
+    s_rootSystemLanguage.clear();
+}
+
+void LocalizationManager::Start() {
+    const auto selected = SelectedLanguage();
+    m_lastDownloadedLanguage = selected;
+    s_rootSystemLanguage = GetLanguageNode(GetDeviceApplicationLanguage(), false);
+    ChangeLanguageLocalInternal(selected, true);
+    DownloadLanguage(selected);
+}
+
+std::string LocalizationManager::GetValue(std::string_view key, bool systemLanguageOnly, bool correctArabic) {
+    if (!s_instance) return {};
+    const auto language =
+        systemLanguageOnly ? s_instance->GetDeviceApplicationLanguage() : s_instance->SelectedLanguage();
+    auto text = s_instance->Lookup(systemLanguageOnly ? s_rootSystemLanguage : s_rootUserLanguage, key);
+    if (text.empty()) return {};
+    return s_instance->Convert(std::move(text), language, correctArabic);
+}
+
+void LocalizationManager::ChangeLanguage(ApplicationLanguage language) {
+    if (s_instance) s_instance->ChangeLanguageInternal(language);
+}
+
+void LocalizationManager::ChangeLanguageLocal(ApplicationLanguage language) {
+    if (s_instance) s_instance->ChangeLanguageLocalInternal(language, false);
+}
+
+std::string LocalizationManager::GetLanguageName(std::string_view code) {
+    if (!s_instance) return {};
+    std::string key(languageNameKey);
+    ReplaceAll(key, "{code}", code);
+    auto text = s_instance->Lookup(s_rootUserLanguage, key);
+    if (text.empty()) return {};
+    const auto named = FindLanguage(code);
+    if (named == ApplicationLanguage::Hindi && s_instance->SelectedLanguage() == ApplicationLanguage::Hindi) {
+        text = s_instance->m_hindiReplacer.ConvertStringToHindi(text);
+    }
+    if (named == ApplicationLanguage::Arabic && s_instance->m_services.shapeArabic) {
+        text = s_instance->m_services.shapeArabic(text);
+    }
+    return text;
+}
+
+ApplicationLanguage LocalizationManager::GetAppLanguage(std::string_view code) {
+    if (auto language = FindLanguage(code)) return *language;
+    Log::Warning(fmt::format("[LocalizationManager] Language with code not found: {}", code));
+    return ApplicationLanguage::English;
+}
+
+bool LocalizationManager::IsArabicLanguage() {
+    return s_instance && s_instance->SelectedLanguage() == ApplicationLanguage::Arabic;
+}
+
+ApplicationLanguage LocalizationManager::GetDeviceApplicationLanguage() const {
+    return GetAppLanguage(m_services.deviceLanguageCode);
+}
+
+int LocalizationManager::SubscribeLanguageUpdated(std::function<void(ApplicationLanguage)> handler) {
+    m_languageUpdated.emplace_back(m_nextHandlerId, std::move(handler));
+    return m_nextHandlerId++;
+}
+
+void LocalizationManager::UnsubscribeLanguageUpdated(int id) {
+    std::erase_if(m_languageUpdated, [id](const auto& entry) { return entry.first == id; });
+}
+
+void LocalizationManager::InvokeLanguageChange(ApplicationLanguage language) {
+    // A handler may subscribe or leave while the event runs.
+    const auto handlers = m_languageUpdated;
+    for (const auto& [id, handler] : handlers) handler(language);
+}
+
+std::filesystem::path LocalizationManager::GetLanguagesDirectory() const {
+    return m_services.dataFolder / LANGUAGES_FOLDER;
+}
+
+std::filesystem::path LocalizationManager::GetLanguagePath(ApplicationLanguage language) const {
+    return GetLanguagesDirectory() / (std::string(LanguageCode(language)) + ".lang");
+}
+
+std::string LocalizationManager::BuildDownloadUrl(ApplicationLanguage language) const {
+    // The text server knows Indonesian by its current ISO code.
+    const std::string_view code = language == ApplicationLanguage::Indonesian ? "id" : LanguageCode(language);
+    return m_services.serverUrl + std::string(code);
+}
+
+TextTable LocalizationManager::GetLanguageNode(ApplicationLanguage language, bool onlyIncluded) {
+    const auto cachePath = GetLanguagePath(language);
+    if (!onlyIncluded && Files::Exists(cachePath)) {
+        auto stored = Files::ReadText(cachePath);
+        std::optional<std::string> json;
+        if (stored && m_services.decrypt) json = m_services.decrypt(stored.Value());
+        if (json) {
+            auto table = ParseTextTable(*json);
+            if (table) return Sanitized(std::move(table).Value());
+        }
+        auto aside = Files::MoveAside(cachePath);
+        Log::Warning(
+            fmt::format("[LocalizationManager] Language cache {} cannot be read{}; using the built-in texts",
+                        cachePath.string(), aside ? ", moved aside to " + aside.Value().string() : ""));
+    }
+    const auto builtIn = m_services.builtInJson ? m_services.builtInJson(language) : std::string();
+    if (builtIn.empty()) {
+        Log::Warning(fmt::format("[LocalizationManager] No built-in texts for '{}'", LanguageName(language)));
+        return {};
+    }
+    auto table = ParseTextTable(builtIn);
+    if (!table) {
+        Log::Warning(fmt::format("[LocalizationManager] Built-in texts of '{}' are malformed: {}",
+                                 LanguageName(language), table.Message()));
+        return {};
+    }
+    return std::move(table).Value();
+}
+
+void LocalizationManager::DownloadLanguage(ApplicationLanguage language) {
+    if (m_updatingLanguage) return;
+    const auto url = BuildDownloadUrl(language);
+    Log::Info(
+        fmt::format("[LocalizationManager] Downloading language: {}... \n {}", LanguageName(language), url));
+    m_updatingLanguage = true;
+    if (m_services.serverUrl.empty() || !m_services.downloader) {
+        OnDownloadFinished(language, {false, {}, "no download address is configured"});
+        return;
+    }
+    std::weak_ptr<int> alive = m_lifetime;
+    m_services.downloader->Get(url, [this, alive, language](LanguageDownloadReply reply) {
+        if (alive.expired()) return;
+        OnDownloadFinished(language, std::move(reply));
+    });
+}
+
+void LocalizationManager::OnDownloadFinished(ApplicationLanguage language, LanguageDownloadReply reply) {
+    m_updatingLanguage = false;
+    const auto selected = SelectedLanguage();
+    if (language != selected) {
+        // The player left this language while it downloaded: its texts must not replace the new choice.
+        Log::Info(fmt::format("[LocalizationManager] Dropped the texts of '{}': '{}' is selected now",
+                              LanguageName(language), LanguageName(selected)));
+        DownloadLanguage(selected);
+        return;
+    }
+    if (!reply.success) {
+        OnDownloadFailed(language, reply.error);
+        return;
+    }
+    auto parsed = ParseTextTable(reply.body);
+    if (!parsed) {
+        OnDownloadFailed(language, "the reply is not a text table (" + parsed.Message() + ")");
+        return;
+    }
+    Log::Info(fmt::format("[LocalizationManager] Language '{}' Download finished", LanguageName(language)));
+    s_rootUserLanguage = Sanitized(std::move(parsed).Value());
+
+    auto folder = Files::MakeFolder(GetLanguagesDirectory());
+    if (folder && m_services.encrypt) {
+        // The write replaces the old cache in one step, so a failed write keeps the last good texts.
+        auto written = Files::WriteText(GetLanguagePath(language), m_services.encrypt(reply.body));
+        if (!written) Log::Warning("[LocalizationManager] Language cache not written: " + written.Message());
+    } else if (!folder) {
+        Log::Warning("[LocalizationManager] Language cache folder not made: " + folder.Message());
+    }
+    m_lastTimeDownloadedLanguage = Now();
+    m_lastDownloadedLanguage = language;
+    InvokeLanguageChange(language);
+}
+
+void LocalizationManager::OnDownloadFailed(ApplicationLanguage language, const std::string& message) {
+    const auto text = "[LocalizationManager] Language Download failed: " + message;
+    Log::Warning(text);
+    Breadcrumb(text);
+    ChangeLanguageLocalInternal(language, false);
+}
+
+void LocalizationManager::ChangeLanguageInternal(ApplicationLanguage language) {
+    if (m_updatingLanguage) return;
+    if (language == m_lastDownloadedLanguage && m_lastTimeDownloadedLanguage &&
+        Now() - *m_lastTimeDownloadedLanguage < REDOWNLOAD_INTERVAL) {
+        return;
+    }
+    Breadcrumb(fmt::format("Change application language to '{}'", LanguageName(language)));
+    DownloadLanguage(language);
+}
+
+void LocalizationManager::ChangeLanguageLocalInternal(ApplicationLanguage language, bool onlyIncluded) {
+    s_rootUserLanguage = GetLanguageNode(language, onlyIncluded);
+    InvokeLanguageChange(language);
+}
+
+std::string LocalizationManager::Lookup(const TextTable& table, std::string_view key) {
+    if (table.empty()) return {};
+    if (auto it = table.find(key); it != table.end() && !it->second.empty()) return it->second;
+    // A text not yet translated shows in English rather than as a blank label.
+    const auto& english = EnglishTable();
+    if (auto it = english.find(key); it != english.end()) return it->second;
+    return {};
+}
+
+const TextTable& LocalizationManager::EnglishTable() {
+    if (!m_english) {
+        const auto json = m_services.builtInJson ? m_services.builtInJson(ApplicationLanguage::English) : "";
+        auto table = ParseTextTable(json);
+        m_english = table ? std::move(table).Value() : TextTable{};
+    }
+    return *m_english;
+}
+
+std::string LocalizationManager::Convert(std::string text, ApplicationLanguage language,
+                                         bool correctArabic) const {
+    if (language == ApplicationLanguage::Hindi) return m_hindiReplacer.ConvertStringToHindi(text);
+    if (correctArabic && language == ApplicationLanguage::Arabic && m_services.shapeArabic) {
+        return m_services.shapeArabic(text);
+    }
+    return text;
+}
+
+ApplicationLanguage LocalizationManager::SelectedLanguage() const {
+    return m_services.selectedLanguage ? m_services.selectedLanguage() : ApplicationLanguage::English;
+}
+
+LocalizationManager::Clock::time_point LocalizationManager::Now() const {
+    return m_services.now ? m_services.now() : Clock::now();
+}
+
+void LocalizationManager::Breadcrumb(std::string_view text) const {
+    if (m_services.breadcrumb) m_services.breadcrumb(text);
+}
+
+} // namespace Torvane::Localization

@@ -1,0 +1,195 @@
+#include "game/audio/AudioManager.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+using namespace Torvane::Audio;
+using Torvane::Platform::LogCapture;
+
+namespace {
+
+class FakeSource : public ISoundSource {
+public:
+    bool IsPlaying() const override { return playing; }
+    void Stop() override { playing = false; }
+    void SetLoop(bool value) override { loop = value; }
+    void SetClip(const std::string& value) override { clip = value; }
+    void SetVolume(float value) override { volume = value; }
+    void Play() override {
+        playing = !clip.empty();
+        ++plays;
+    }
+
+    bool playing = false;
+    bool loop = false;
+    std::string clip;
+    float volume = 0.0f;
+    int plays = 0;
+};
+
+class FakeMixer : public IAudioMixer {
+public:
+    void SetFloat(std::string_view parameter, float decibels) override {
+        values[std::string(parameter)] = decibels;
+    }
+    std::map<std::string, float> values;
+};
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioSettings settings;
+        settings.m_moves = {"move_1.wav", "move_2.wav"};
+        settings.m_tap = "tap.wav";
+        settings.m_capture = "capture.wav";
+        settings.m_musicMenu = "music_menu.wav";
+        settings.m_musicGameplay = {"music_game.wav"};
+        std::vector<AudioManager::Source> sfx, music;
+        for (auto& source : m_sfx) sfx.push_back(source = std::make_shared<FakeSource>());
+        for (auto& source : m_music) music.push_back(source = std::make_shared<FakeSource>());
+        m_manager = std::make_unique<AudioManager>(m_mixer, sfx, music, std::move(settings));
+    }
+
+    int PlayingMusic() const {
+        int count = 0;
+        for (const auto& source : m_music) count += source->playing ? 1 : 0;
+        return count;
+    }
+
+    std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
+    std::shared_ptr<FakeSource> m_sfx[2];
+    std::shared_ptr<FakeSource> m_music[2];
+    std::unique_ptr<AudioManager> m_manager;
+};
+
+} // namespace
+
+TEST_F(AudioManagerTest, VolumeToDecibels) {
+    const std::pair<float, float> rows[] = {{150, 0}, {100, 0}, {50, -40}, {0, -80}, {-5, -80}};
+    for (auto [volume, decibels] : rows) {
+        m_manager->SetChannelVolume(AudioChannel::Sfx, volume);
+        m_manager->SetChannelVolume(AudioChannel::GameMusic, volume);
+        m_manager->SetMasterVolume(volume);
+        EXPECT_FLOAT_EQ(m_mixer->values["Volume_Sfx"], decibels) << volume;
+        EXPECT_FLOAT_EQ(m_mixer->values["Volume_GameMusic"], decibels) << volume;
+        EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], decibels) << volume;
+    }
+    m_mixer->values.clear();
+    m_manager->SetChannelVolume(static_cast<AudioChannel>(7), 50);
+    EXPECT_TRUE(m_mixer->values.empty());
+}
+
+TEST_F(AudioManagerTest, StartWithoutBackgroundMusicMutesEverythingWhenSoundIsOff) {
+    m_manager->Start(false, false, true);
+    EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80);
+    LogCapture log;
+    m_manager->Start(true, false, false);
+    EXPECT_FLOAT_EQ(m_mixer->values["Volume_Sfx"], -80);
+    EXPECT_FLOAT_EQ(m_mixer->values["Volume_GameMusic"], -80);
+    EXPECT_TRUE(log.Contains("[AudioManager] Mute Sfx = True"));
+}
+
+TEST_F(AudioManagerTest, OneShotStartsNextFrameAndABusyPoolDropsTheSound) {
+    m_manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    EXPECT_FALSE(m_sfx[0]->playing);
+    m_manager->Update();
+    EXPECT_TRUE(m_sfx[0]->playing);
+    EXPECT_EQ(m_sfx[0]->clip, "tap.wav");
+    EXPECT_FLOAT_EQ(m_sfx[0]->volume, 1.0f);
+    EXPECT_FALSE(m_sfx[0]->loop);
+
+    m_manager->Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    m_manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot); // both sources taken
+    m_manager->Update();
+    EXPECT_EQ(m_sfx[1]->clip, "capture.wav");
+    EXPECT_EQ(m_sfx[0]->plays + m_sfx[1]->plays, 2);
+    EXPECT_EQ(m_manager->GetSourceFromChannel(AudioChannel::Sfx), nullptr);
+    EXPECT_EQ(m_manager->GetPlayingChannel(AudioChannel::Sfx), m_sfx[0]);
+}
+
+TEST_F(AudioManagerTest, MissingClipIsSkippedWithOneLogLine) {
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        m_manager->Play(SoundType::Promotion, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    m_manager->Update();
+    EXPECT_EQ(m_sfx[0]->plays + m_sfx[1]->plays, 0);
+    EXPECT_EQ(log.Count("[AudioManager] No clip for Promotion"), 1);
+}
+
+TEST_F(AudioManagerTest, LoopsWithAndWithoutOverride) {
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->Update();
+    ASSERT_TRUE(m_music[0]->playing);
+    EXPECT_TRUE(m_music[0]->loop);
+    EXPECT_FLOAT_EQ(m_music[0]->volume, 0.4f);
+    EXPECT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Menu));
+
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->Update();
+    EXPECT_EQ(m_music[0]->plays, 1);
+    EXPECT_EQ(PlayingMusic(), 1);
+
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, true);
+    m_manager->Update();
+    EXPECT_EQ(m_music[0]->plays + m_music[1]->plays, 2); // restarted: the old source stopped, a new one plays
+    EXPECT_EQ(PlayingMusic(), 1);
+
+    m_manager->StopLoop(SoundType::Music_Menu);
+    EXPECT_FALSE(m_manager->IsLoopPlaying(SoundType::Music_Menu));
+    EXPECT_EQ(PlayingMusic(), 0);
+    EXPECT_TRUE(m_music[0]->clip.empty() && m_music[1]->clip.empty());
+}
+
+TEST_F(AudioManagerTest, GameToMenuLeavesExactlyOneMusicSource) {
+    // Into the game and straight back out within one frame.
+    m_manager->Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StopLoop(SoundType::Music_Gameplay);
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->Update();
+    EXPECT_EQ(PlayingMusic(), 1);
+    EXPECT_EQ(m_music[0]->clip, "music_menu.wav");
+    EXPECT_FALSE(m_manager->IsLoopPlaying(SoundType::Music_Gameplay));
+    EXPECT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Menu));
+
+    // Menu music asked again while the game music still holds a source: one loop per type, nothing doubles.
+    m_manager->StopLoop(SoundType::Music_Menu);
+    m_manager->Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->Update();
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StopLoop(SoundType::Music_Gameplay);
+    m_manager->Update();
+    EXPECT_EQ(PlayingMusic(), 1);
+    m_manager->StopLoop(SoundType::Music_Menu);
+    EXPECT_EQ(PlayingMusic(), 0);
+}
+
+TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
+    SoundPlayer player;
+    player.m_type = SoundType::Move;
+    player.Play();
+    m_manager->Update();
+    EXPECT_EQ(m_sfx[0]->clip, "move_1.wav");
+    m_manager.reset();
+    player.Play(); // no manager: nothing happens
+}
+
+TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
+    const char* assets = std::getenv("TORVANE_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    LogCapture log;
+    auto settings = AudioSettings::Load(std::filesystem::path(assets) / "sounds");
+    EXPECT_FALSE(log.Contains("[AudioSettings]"));
+    EXPECT_GE(settings.Moves().size(), 3u);
+    EXPECT_EQ(settings.MusicGameplay().empty(), false);
+    for (auto type = 0; type <= static_cast<int>(SoundType::Music_Gameplay); ++type) {
+        EXPECT_FALSE(settings.Clip(static_cast<SoundType>(type)).empty()) << type;
+    }
+    auto missing = AudioSettings::Load(std::filesystem::path(assets) / "no-such-folder");
+    EXPECT_TRUE(missing.Clip(SoundType::Tap).empty());
+}

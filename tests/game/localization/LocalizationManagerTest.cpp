@@ -1,0 +1,285 @@
+#include "game/localization/LocalizationManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Torvane::Localization;
+using Torvane::Platform::Files;
+using Torvane::Platform::LogCapture;
+using Torvane::Platform::LogLevel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Holds every request until the test answers it, as a server would on a later frame.
+class FakeDownloader : public ILanguageDownloader {
+public:
+    struct Request {
+        std::string url;
+        std::function<void(LanguageDownloadReply)> done;
+    };
+    void Get(const std::string& url, std::function<void(LanguageDownloadReply)> done) override {
+        requests.push_back({url, std::move(done)});
+    }
+    void Answer(std::size_t index, LanguageDownloadReply reply) { requests.at(index).done(std::move(reply)); }
+    std::vector<Request> requests;
+};
+
+LanguageDownloadReply Ok(std::string body) {
+    return {true, std::move(body), {}};
+}
+
+class LocalizationManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocalizationManager::ResetTables();
+        m_folder =
+            std::filesystem::temp_directory_path() /
+            ("torvane-localization-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_builtIn[ApplicationLanguage::English] = R"({"play":"Play","quit":"Quit","greeting":"Hello"})";
+        m_builtIn[ApplicationLanguage::French] = R"({"play":"Jouer"})";
+        m_builtIn[ApplicationLanguage::Indonesian] = R"({"play":"Main"})";
+        m_builtIn[ApplicationLanguage::Japanese] = R"({"play":"プレイ"})";
+        m_builtIn[ApplicationLanguage::Arabic] = R"({"play":"العب","language_name_ar":"العربية"})";
+        m_builtIn[ApplicationLanguage::Hindi] = R"({"play":"खेलें"})";
+    }
+
+    void TearDown() override {
+        m_manager.reset();
+        LocalizationManager::ResetTables();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    LocalizationManager& Make(bool online = true) {
+        LocalizationManager::Services services;
+        services.serverUrl = online ? "http://127.0.0.1:9/texts/" : "";
+        services.downloader = m_downloader;
+        services.dataFolder = m_folder;
+        services.encrypt = [](std::string_view text) { return "ENC:" + std::string(text); };
+        services.decrypt = [](std::string_view text) -> std::optional<std::string> {
+            if (text.substr(0, 4) != "ENC:") return std::nullopt;
+            return std::string(text.substr(4));
+        };
+        services.builtInJson = [this](ApplicationLanguage language) {
+            auto it = m_builtIn.find(language);
+            return it == m_builtIn.end() ? std::string() : it->second;
+        };
+        services.selectedLanguage = [this] { return m_selected; };
+        services.deviceLanguageCode = m_deviceCode;
+        services.now = [this] { return m_now; };
+        services.shapeArabic = [](std::string_view text) { return "[rtl]" + std::string(text); };
+        services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
+        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        m_manager->SubscribeLanguageUpdated(
+            [this](ApplicationLanguage language) { m_updates.push_back(language); });
+        return *m_manager;
+    }
+
+    void WriteCache(const std::string& code, const std::string& stored) {
+        std::filesystem::create_directories(m_folder / "Languages");
+        ASSERT_TRUE(Files::WriteText(m_folder / "Languages" / (code + ".lang"), stored));
+    }
+
+    std::string ReadCache(const std::string& code) {
+        return Files::ReadText(m_folder / "Languages" / (code + ".lang")).ValueOr("<none>");
+    }
+
+    std::filesystem::path m_folder;
+    std::map<ApplicationLanguage, std::string> m_builtIn;
+    std::shared_ptr<FakeDownloader> m_downloader = std::make_shared<FakeDownloader>();
+    ApplicationLanguage m_selected = ApplicationLanguage::English;
+    std::string m_deviceCode = "en";
+    LocalizationManager::Clock::time_point m_now = LocalizationManager::Clock::time_point{} + 1000h;
+    std::vector<std::string> m_breadcrumbs;
+    std::vector<ApplicationLanguage> m_updates;
+    std::unique_ptr<LocalizationManager> m_manager;
+};
+
+} // namespace
+
+TEST_F(LocalizationManagerTest, IndonesianIsRequestedAsIdAndCachedAsIn) {
+    m_selected = ApplicationLanguage::Indonesian;
+    auto& manager = Make();
+    manager.Start();
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Main");
+    ASSERT_EQ(m_downloader->requests.size(), 1u);
+    EXPECT_EQ(m_downloader->requests[0].url, "http://127.0.0.1:9/texts/id");
+    EXPECT_TRUE(manager.UpdatingLanguage());
+
+    m_downloader->Answer(0, Ok(R"({"play":"Mainkan"})"));
+    EXPECT_FALSE(manager.UpdatingLanguage());
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Mainkan");
+    EXPECT_EQ(ReadCache("in"), R"(ENC:{"play":"Mainkan"})");
+    EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "id.lang"));
+    EXPECT_EQ(m_updates, (std::vector{ApplicationLanguage::Indonesian, ApplicationLanguage::Indonesian}));
+}
+
+TEST_F(LocalizationManagerTest, FailedDownloadFallsBackToCacheThenBuiltIn) {
+    m_selected = ApplicationLanguage::French;
+    WriteCache("fr", R"(ENC:{"play":"Jouer [cache]"})");
+    Make().Start();
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer"); // built-in first, at start
+    LogCapture log;
+    m_downloader->Answer(0, {false, {}, "HTTP 503"});
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer [cache]");
+    EXPECT_TRUE(log.Contains("[LocalizationManager] Language Download failed: HTTP 503", LogLevel::Warning));
+    EXPECT_EQ(m_breadcrumbs.back(), "[LocalizationManager] Language Download failed: HTTP 503");
+
+    std::filesystem::remove(m_folder / "Languages" / "fr.lang");
+    m_now += 31min;
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
+    ASSERT_EQ(m_downloader->requests.size(), 2u);
+    m_downloader->Answer(1, {false, {}, "timeout"});
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
+}
+
+TEST_F(LocalizationManagerTest, OfflineDownloadFailsAtOnceWithBuiltInTexts) {
+    m_selected = ApplicationLanguage::French;
+    LogCapture log;
+    auto& manager = Make(false);
+    manager.Start();
+    EXPECT_TRUE(m_downloader->requests.empty());
+    EXPECT_FALSE(manager.UpdatingLanguage());
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
+    EXPECT_EQ(log.Count("Language Download failed", LogLevel::Warning), 1);
+}
+
+TEST_F(LocalizationManagerTest, SettingsExitsDownloadAgainOnlyAfterThirtyMinutes) {
+    Make().Start();
+    m_downloader->Answer(0, Ok(R"({"play":"Play!"})"));
+    m_now += 10min;
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
+    m_now += 10min;
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
+    EXPECT_EQ(m_downloader->requests.size(), 1u);
+    m_now += 50min; // 70 minutes after the download
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
+    ASSERT_EQ(m_downloader->requests.size(), 2u);
+    EXPECT_EQ(m_breadcrumbs.back(), "Change application language to 'English'");
+    // A change asked while a download runs starts no second one.
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
+    EXPECT_EQ(m_downloader->requests.size(), 2u);
+}
+
+TEST_F(LocalizationManagerTest, GarbageReplyLeavesTableAndCacheUnchanged) {
+    m_selected = ApplicationLanguage::French;
+    const std::string good = R"(ENC:{"play":"Jouer [cache]"})";
+    WriteCache("fr", good);
+    auto& manager = Make();
+    manager.Start();
+    m_downloader->Answer(0, Ok("<html><body>Sign in to the hotel Wi-Fi</body></html>"));
+    EXPECT_EQ(ReadCache("fr"), good);
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer [cache]");
+
+    for (const char* body : {R"(["play"])", R"({"play":3})", R"({"play":"x")", ""}) {
+        m_now += 31min;
+        LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
+        m_downloader->Answer(m_downloader->requests.size() - 1, Ok(body));
+        EXPECT_EQ(ReadCache("fr"), good) << body;
+        EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer [cache]") << body;
+    }
+    EXPECT_FALSE(manager.UpdatingLanguage());
+}
+
+TEST_F(LocalizationManagerTest, ReplyForALanguageAlreadyLeftIsDroppedAndTheNewChoiceFetched) {
+    m_selected = ApplicationLanguage::French;
+    Make().Start();
+    m_selected = ApplicationLanguage::Japanese;
+    LocalizationManager::ChangeLanguageLocal(ApplicationLanguage::Japanese);
+    LocalizationManager::ChangeLanguage(ApplicationLanguage::Japanese); // ignored: French still downloads
+    ASSERT_EQ(m_downloader->requests.size(), 1u);
+
+    m_downloader->Answer(0, Ok(R"({"play":"Jouer [serveur]"})"));
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "プレイ");
+    EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "fr.lang"));
+    ASSERT_EQ(m_downloader->requests.size(), 2u);
+    EXPECT_EQ(m_downloader->requests[1].url, "http://127.0.0.1:9/texts/ja");
+    m_downloader->Answer(1, Ok(R"({"play":"遊ぶ"})"));
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "遊ぶ");
+}
+
+TEST_F(LocalizationManagerTest, UnreadableCacheIsMovedAsideAndBuiltInTextsUsed) {
+    m_selected = ApplicationLanguage::French;
+    WriteCache("fr", "not encrypted at all");
+    LogCapture log;
+    Make(false).Start();
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
+    EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "fr.lang"));
+    EXPECT_TRUE(Files::Exists(m_folder / "Languages" / "fr.lang.unreadable"));
+    EXPECT_TRUE(log.Contains("cannot be read", LogLevel::Warning));
+}
+
+TEST_F(LocalizationManagerTest, DownloadedMarkupKeepsOnlyTheGameStyles) {
+    Make().Start();
+    m_downloader->Answer(0, Ok(R"({"play":"<style=gold_text>Go</style> <link=x>here</link> <b>"})"));
+    EXPECT_EQ(LocalizationManager::GetValue("play"),
+              "<style=gold_text>Go</style> <noparse><link=x></noparse>here<noparse></link></noparse> "
+              "<noparse><b></noparse>");
+}
+
+TEST_F(LocalizationManagerTest, GetValueMatrix) {
+    m_deviceCode = "ja";
+    Make(false).Start();
+    struct Case {
+        ApplicationLanguage selected;
+        const char* key;
+        bool systemOnly;
+        bool correctArabic;
+        const char* text;
+    };
+    // The Hindi rule turns the first letter into a marker so that the conversion shows.
+    CharacterAttributesHindi rule;
+    rule.CharacterCombinations = {"ख"};
+    rule.CharacterHexValue = "0058";
+    m_manager->HindiReplacer().SetAttributes({rule});
+    const Case cases[] = {
+        {ApplicationLanguage::French, "missing", false, true, ""},
+        {ApplicationLanguage::French, "play", false, true, "Jouer"},
+        {ApplicationLanguage::French, "quit", false, true, "Quit"},  // English for an untranslated key
+        {ApplicationLanguage::French, "play", true, true, "プレイ"}, // the device's table
+        {ApplicationLanguage::Hindi, "play", false, true, "Xेलें"},
+        {ApplicationLanguage::Hindi, "missing", false, true, ""},
+        {ApplicationLanguage::Arabic, "play", false, true, "[rtl]العب"},
+        {ApplicationLanguage::Arabic, "play", false, false, "العب"},
+        {ApplicationLanguage::Arabic, "missing", false, true, ""},
+        {ApplicationLanguage::Arabic, "play", true, true, "プレイ"}, // device language decides the shaping
+    };
+    for (const auto& c : cases) {
+        m_selected = c.selected;
+        LocalizationManager::ChangeLanguageLocal(c.selected);
+        EXPECT_EQ(LocalizationManager::GetValue(c.key, c.systemOnly, c.correctArabic), c.text)
+            << LanguageName(c.selected) << " " << c.key;
+    }
+    EXPECT_TRUE(LocalizationManager::IsArabicLanguage());
+    EXPECT_EQ(LocalizationManager::GetLanguageName("ar"), "[rtl]العربية");
+}
+
+TEST_F(LocalizationManagerTest, NoManagerNoTablesAndUnknownDeviceLanguage) {
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "");
+    m_deviceCode = "ca";
+    LogCapture log;
+    auto& manager = Make(false);
+    EXPECT_EQ(LocalizationManager::GetValue("play"), ""); // before the end of the first frame
+    EXPECT_EQ(manager.GetDeviceApplicationLanguage(), ApplicationLanguage::English);
+    EXPECT_EQ(manager.GetDeviceLanguageCode(), "en");
+    EXPECT_TRUE(log.Contains("[LocalizationManager] Language with code not found: ca", LogLevel::Warning));
+}
+
+TEST_F(LocalizationManagerTest, ReplyAfterTheManagerIsGoneDoesNothing) {
+    Make().Start();
+    m_manager.reset();
+    m_downloader->Answer(0, Ok(R"({"play":"late"})"));
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "");
+    EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "en.lang"));
+}
