@@ -9,12 +9,19 @@
 #include "engine/SquareAttacks.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace TorvaneEngine {
 namespace {
 
 constexpr std::uint64_t Bit(unsigned square) {
     return std::uint64_t{1} << (square & 63U);
+}
+
+// Clocks handed in through FillData or a snapshot may hold any value; they stop at the top instead of
+// overflowing.
+constexpr std::int32_t Increment(std::int32_t clock) {
+    return clock + (clock < std::numeric_limits<std::int32_t>::max() ? 1 : 0);
 }
 
 const auto& PIECE_KEYS = BoardHash::PiecesHashKeys;
@@ -161,7 +168,7 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     std::uint8_t castling = Castling;
 
     if (flag < 8) {
-        HalfMoveClock = piece == ChessPiece::Pawn ? 0 : HalfMoveClock + 1;
+        HalfMoveClock = piece == ChessPiece::Pawn ? 0 : Increment(HalfMoveClock);
     } else {
         const std::uint8_t captured = boardPieces[to];
         const std::uint64_t capturedKey = PIECE_KEYS[opponent][captured][to];
@@ -230,7 +237,7 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     key ^= BoardHash::sideHash;
     if ((oldHashedEnPassant | newHashedEnPassant) != 0)
         key ^= EN_PASSANT_KEYS[oldHashedEnPassant] ^ EN_PASSANT_KEYS[newHashedEnPassant];
-    if (side == ChessPiece::Black) ++FullMoveCounter;
+    if (side == ChessPiece::Black) FullMoveCounter = Increment(FullMoveCounter);
     hash = key;
     hash_pawns = pawnKey;
 
