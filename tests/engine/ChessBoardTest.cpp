@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace TorvaneEngine {
@@ -192,6 +193,15 @@ TEST(ChessBoard, ClocksDoNotWrapInLongGames) {
     EXPECT_EQ(board.HalfMoveClock, 129);
     EXPECT_EQ(board.FullMoveCounter, 201);
     EXPECT_EQ(NotationUtility::GenerateFEN(board), "3k4/8/8/8/8/6N1/8/4K3 w - - 129 201");
+
+    // Counters set from outside stop at the top of their range instead of overflowing.
+    BoardPositionData data = NotationUtility::ParseFEN("4k3/8/8/8/8/8/8/4K2N b - - 0 1");
+    data.HalfMoveClock = std::numeric_limits<std::int32_t>::max();
+    data.FullMoveCounter = std::numeric_limits<std::int32_t>::max();
+    board.FillData(data);
+    Play(board, {"e8d8"});
+    EXPECT_EQ(board.HalfMoveClock, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(board.FullMoveCounter, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(ChessBoard, PreserveAndRestoreStateAroundAFlipKeepTheKeys) {

@@ -149,6 +149,8 @@ TEST(Perft, InvariantsHoldAtEveryNode) {
         EXPECT_EQ(checked->Run(depth), expected) << tests[i].fen;
         if (HasFailure()) return;
     }
+    auto tricky = std::make_unique<CheckedPerft>(std::string(ChessBoard::FEN_TRICKY_POSITION));
+    EXPECT_EQ(tricky->Run(3), 97862U);
     auto special = std::make_unique<CheckedPerft>("8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1");
     EXPECT_EQ(special->Run(3), 1928U);
 }
