@@ -31,6 +31,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
 
 Runtime::~Runtime() {
     m_phase = FramePhase::Destroy;
+    m_jobs.Shutdown();
     m_mainThreadQueue->Close();
     m_routines.Shutdown();
     m_tasks.Shutdown();
