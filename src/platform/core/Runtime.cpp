@@ -85,16 +85,16 @@ void Runtime::ApplyLifecycle(Component& c) {
     const bool objectLive = object.ActiveInHierarchy() && !object.IsDestroyRequested();
     if (objectLive && !c.m_awoken && !c.IsDestroyRequested()) {
         c.m_awoken = true;
-        Guarded(fmt::format("[Runtime] Awake of '{}'", c.Name()), [&] { c.Awake(); });
+        Guarded("[Runtime] Awake of", c.Name(), [&] { c.Awake(); });
     }
     const bool live = objectLive && c.m_awoken && c.m_enabled && !c.IsDestroyRequested() &&
                       object.ActiveInHierarchy() && !object.IsDestroyRequested();
     if (live && !c.m_enableCalled) {
         c.m_enableCalled = true;
-        Guarded(fmt::format("[Runtime] OnEnable of '{}'", c.Name()), [&] { c.OnEnable(); });
+        Guarded("[Runtime] OnEnable of", c.Name(), [&] { c.OnEnable(); });
     } else if (!live && c.m_enableCalled) {
         c.m_enableCalled = false;
-        Guarded(fmt::format("[Runtime] OnDisable of '{}'", c.Name()), [&] { c.OnDisable(); });
+        Guarded("[Runtime] OnDisable of", c.Name(), [&] { c.OnDisable(); });
     }
 }
 
@@ -109,7 +109,7 @@ void Runtime::WakeScene(Scene& scene) {
         GameObject& object = *c->m_gameObject;
         if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
         c->m_awoken = true;
-        Guarded(fmt::format("[Runtime] Awake of '{}'", c->Name()), [&] { c->Awake(); });
+        Guarded("[Runtime] Awake of", c->Name(), [&] { c->Awake(); });
     }
     for (const auto& weak : components)
         if (const auto c = std::static_pointer_cast<Component>(weak.lock())) ApplyLifecycle(*c);
@@ -138,12 +138,11 @@ void Runtime::DestroyNow(GameObject& root) {
         c->m_destroyRequested = true;
         if (c->m_enableCalled) {
             c->m_enableCalled = false;
-            Guarded(fmt::format("[Runtime] OnDisable of '{}'", c->Name()), [&] { c->OnDisable(); });
+            Guarded("[Runtime] OnDisable of", c->Name(), [&] { c->OnDisable(); });
         }
     }
     for (const auto& c : components)
-        if (c->m_awoken)
-            Guarded(fmt::format("[Runtime] OnDestroy of '{}'", c->Name()), [&] { c->OnDestroy(); });
+        if (c->m_awoken) Guarded("[Runtime] OnDestroy of", c->Name(), [&] { c->OnDestroy(); });
 
     root.m_transform.Relink(nullptr, false);
     std::vector<const void*> freed;
@@ -168,10 +167,10 @@ void Runtime::DestroyNow(Component& component) {
     component.m_destroyRequested = true;
     if (component.m_enableCalled) {
         component.m_enableCalled = false;
-        Guarded(fmt::format("[Runtime] OnDisable of '{}'", component.Name()), [&] { component.OnDisable(); });
+        Guarded("[Runtime] OnDisable of", component.Name(), [&] { component.OnDisable(); });
     }
     if (component.m_awoken)
-        Guarded(fmt::format("[Runtime] OnDestroy of '{}'", component.Name()), [&] { component.OnDestroy(); });
+        Guarded("[Runtime] OnDestroy of", component.Name(), [&] { component.OnDestroy(); });
     ForgetFreed({&component});
     std::erase_if(component.m_gameObject->m_components, [&](const auto& c) { return c.get() == &component; });
 }
@@ -223,7 +222,7 @@ void Runtime::RunServices(ServicePhase phase) {
     if (list.empty()) return;
     const auto snapshot = list;
     for (const auto& service : snapshot)
-        if (service->active) Guarded(fmt::format("[Runtime] service '{}'", service->name), service->callback);
+        if (service->active) Guarded("[Runtime] service", service->name, service->callback);
 }
 
 void Runtime::RunStartAndUpdate() {
@@ -234,12 +233,12 @@ void Runtime::RunStartAndUpdate() {
         Component& c = *m_components[i];
         if (c.m_started || !c.m_enableCalled || c.IsDestroyRequested()) continue;
         c.m_started = true;
-        Guarded(fmt::format("[Runtime] Start of '{}'", c.Name()), [&] { c.Start(); });
+        Guarded("[Runtime] Start of", c.Name(), [&] { c.Start(); });
     }
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         Component& c = *m_components[i];
         if (!c.m_started || !c.m_enableCalled || c.IsDestroyRequested()) continue;
-        Guarded(fmt::format("[Runtime] Update of '{}'", c.Name()), [&] { c.Update(); });
+        Guarded("[Runtime] Update of", c.Name(), [&] { c.Update(); });
     }
 }
 
@@ -250,8 +249,7 @@ void Runtime::DeliverPause(bool paused) {
     for (const auto& weak : targets) {
         const auto c = std::static_pointer_cast<Component>(weak.lock());
         if (!c || c->IsDestroyRequested() || !c->m_awoken) continue;
-        Guarded(fmt::format("[Runtime] OnApplicationPause of '{}'", c->Name()),
-                [&] { c->OnApplicationPause(paused); });
+        Guarded("[Runtime] OnApplicationPause of", c->Name(), [&] { c->OnApplicationPause(paused); });
     }
 }
 

@@ -252,19 +252,25 @@ void Sequence::ApplyAt(double position) {
     const double eased =
         m_duration > 0.0 ? Evaluate(GetEase(), static_cast<float>(position / m_duration)) * m_duration : 0.0;
     // Children not yet reached are rewound last-first, so that where several animate one value the
-    // earliest one's start value wins; the others then play in order.
-    const auto children = m_children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (eased < it->start) it->tween->RenderNested(eased - it->start);
-    for (const auto& child : children)
+    // earliest one's start value wins; the others then play in order. Indexes: a callback may add children.
+    for (std::size_t i = m_children.size(); i-- > 0;) {
+        const Child child = m_children[i];
+        if (eased < child.start) child.tween->RenderNested(eased - child.start);
+    }
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        const Child child = m_children[i];
         if (eased >= child.start) child.tween->RenderNested(eased - child.start);
+    }
     const double last = m_lastPosition;
-    for (const auto& entry : std::vector(m_callbacks)) {
-        const bool crossed = last < 0.0 ? entry.time <= eased + TIME_EPSILON
-                             : eased >= last
-                                 ? entry.time > last + TIME_EPSILON && entry.time <= eased + TIME_EPSILON
-                                 : entry.time < last - TIME_EPSILON && entry.time >= eased - TIME_EPSILON;
-        if (crossed) Call(entry.callback, "[Tween] sequence callback");
+    for (std::size_t i = 0; i < m_callbacks.size(); ++i) {
+        const double time = m_callbacks[i].time;
+        const bool crossed = last < 0.0      ? time <= eased + TIME_EPSILON
+                             : eased >= last ? time > last + TIME_EPSILON && time <= eased + TIME_EPSILON
+                                             : time < last - TIME_EPSILON && time >= eased - TIME_EPSILON;
+        if (!crossed) continue;
+        // A copy: the callback may add callbacks to this sequence.
+        const std::function<void()> callback = m_callbacks[i].callback;
+        Call(callback, "[Tween] sequence callback");
     }
     m_lastPosition = eased;
 }
