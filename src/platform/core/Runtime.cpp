@@ -126,32 +126,55 @@ void Runtime::RequestDestroy(Object& object) {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree{&root};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (GameObject* child : subtree[i]->Children()) subtree.push_back(child);
     const auto keepAlive = root.shared_from_this();
-    for (GameObject* object : subtree) object->m_destroyRequested = true;
+    std::vector<GameObject*> objects;
     std::vector<std::shared_ptr<Component>> components;
-    for (GameObject* object : subtree)
-        for (const auto& c : object->m_components) components.push_back(c);
-    for (const auto& c : components) {
-        c->m_destroyRequested = true;
-        if (c->m_enableCalled) {
-            c->m_enableCalled = false;
-            Guarded("[Runtime] OnDisable of", c->Name(), [&] { c->OnDisable(); });
+    std::unordered_set<const void*> seen;
+    // OnDisable and OnDestroy may add children or components to the dying subtree; those are gathered in a
+    // further round, so nothing is left pointing into freed objects.
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS; ++round) {
+        std::vector<std::shared_ptr<Component>> fresh;
+        std::vector<GameObject*> subtree{&root};
+        for (std::size_t i = 0; i < subtree.size(); ++i)
+            for (GameObject* child : subtree[i]->Children()) subtree.push_back(child);
+        for (GameObject* object : subtree) {
+            object->m_destroyRequested = true;
+            if (seen.insert(object).second) objects.push_back(object);
+            for (const auto& c : object->m_components)
+                if (seen.insert(c.get()).second) fresh.push_back(c);
         }
+        if (fresh.empty()) break;
+        for (const auto& c : fresh) {
+            c->m_destroyRequested = true;
+            if (c->m_enableCalled) {
+                c->m_enableCalled = false;
+                Guarded("[Runtime] OnDisable of", c->Name(), [&] { c->OnDisable(); });
+            }
+        }
+        for (const auto& c : fresh)
+            if (c->m_awoken) Guarded("[Runtime] OnDestroy of", c->Name(), [&] { c->OnDestroy(); });
+        components.insert(components.end(), fresh.begin(), fresh.end());
     }
-    for (const auto& c : components)
-        if (c->m_awoken) Guarded("[Runtime] OnDestroy of", c->Name(), [&] { c->OnDestroy(); });
+    // Components attached in the last moment were never woken and are freed with their objects.
+    for (GameObject* object : objects)
+        for (const auto& c : object->m_components)
+            if (seen.insert(c.get()).second) components.push_back(c);
 
-    root.m_transform.Relink(nullptr, false);
+    // Cut every link from a surviving object into the freed set (a callback may have moved things around).
+    for (GameObject* object : objects) {
+        Transform* parent = object->m_transform.Parent();
+        if (parent != nullptr && seen.count(&parent->GetGameObject()) == 0)
+            object->m_transform.Relink(nullptr, false);
+        for (Transform* child : std::vector<Transform*>(object->m_transform.Children()))
+            if (seen.count(&child->GetGameObject()) == 0) child->Relink(nullptr, false);
+    }
     std::vector<const void*> freed;
-    for (GameObject* object : subtree) freed.push_back(object);
+    for (GameObject* object : objects) freed.push_back(object);
     for (const auto& c : components) freed.push_back(c.get());
     ForgetFreed(freed);
     // Release the scene's references; the objects are freed when the last local copy goes.
     std::vector<std::shared_ptr<GameObject>> released;
-    for (GameObject* object : subtree) {
+    for (GameObject* object : objects) {
         auto& owned = object->m_scene->m_objects;
         const auto it =
             std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == object; });

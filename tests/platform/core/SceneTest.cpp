@@ -239,4 +239,34 @@ TEST(Scene, AdditiveScenesUnloadAtOnceOutsideAFrameAndAtTheEndInsideOne) {
     EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 1u);
 }
 
+TEST(Scene, CallbacksThatGrowOrReshapeADyingSubtreeLeaveNothingDangling) {
+    HeadlessHarness harness;
+    struct Rebuilder : Component {
+        GameObject* outsider = nullptr;
+        GameObject* adopted = nullptr;
+        void OnDestroy() override {
+            Scene& scene = GetGameObject().GetScene();
+            scene.CreateObject("late-child", &GetGameObject()).AddComponent<Marker>();
+            GetGameObject().AddComponent<Marker>();
+            outsider->SetParent(&GetGameObject()); // joins the dying subtree
+            adopted->SetParent(nullptr);           // leaves it, but was already marked
+        }
+    };
+    auto& root = harness.ActiveScene().CreateObject("root");
+    auto& adopted = harness.ActiveScene().CreateObject("adopted", &root);
+    auto& outsider = harness.ActiveScene().CreateObject("outsider");
+    auto& rebuilder = root.AddComponent<Rebuilder>();
+    rebuilder.outsider = &outsider;
+    rebuilder.adopted = &adopted;
+    auto& keeper = harness.ActiveScene().CreateObject("keeper");
+    root.Destroy();
+    LogCapture capture;
+    harness.Step();
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 1u);
+    EXPECT_EQ(harness.GetRuntime().FindObjectByName("keeper"), &keeper);
+    EXPECT_EQ(harness.GetRuntime().FindFirstObjectByType<Marker>(), nullptr);
+    EXPECT_TRUE(capture.Contains("while it is being destroyed", LogLevel::Warning));
+    harness.Step();
+}
+
 } // namespace
