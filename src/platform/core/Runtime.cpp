@@ -40,8 +40,7 @@ Runtime::~Runtime() {
     m_timers.Shutdown();
     m_tweens.Shutdown();
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
-    for (Scene* scene : m_scenes.LoadedScenes())
-        for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
+    for (Scene* scene : m_scenes.LoadedScenes()) DestroySceneObjectsNow(*scene);
     m_tasks.Shutdown();
     m_phase = FramePhase::Idle;
     std::erase(LiveRuntimes(), this);
@@ -182,6 +181,17 @@ void Runtime::DestroyNow(GameObject& root) {
             released.push_back(std::move(*it));
             owned.erase(it);
         }
+    }
+}
+
+void Runtime::DestroySceneObjectsNow(Scene& scene) {
+    // Weak references and repeated passes: one root's OnDestroy may take another root into its subtree or
+    // create new objects in the scene.
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS && !scene.m_objects.empty(); ++round) {
+        std::vector<std::weak_ptr<Object>> roots;
+        for (GameObject* root : scene.RootObjects()) roots.push_back(root->weak_from_this());
+        for (const auto& weak : roots)
+            if (const auto root = weak.lock()) DestroyNow(static_cast<GameObject&>(*root));
     }
 }
 

@@ -146,6 +146,7 @@ private:
     void RequestDestroy(Object& object);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
+    void DestroySceneObjectsNow(Scene& scene);
     void RunDeferredDestruction();
     void ForgetFreed(const std::vector<const void*>& freed);
     void RunServices(ServicePhase phase);

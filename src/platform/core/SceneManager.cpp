@@ -105,8 +105,7 @@ bool SceneManager::UnloadNow(Scene& scene) {
     const auto it =
         std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == m_scenes.end() || m_scenes.size() == 1) return false;
-    // Roots first; destroying a root takes its children with it.
-    for (GameObject* root : scene.RootObjects()) m_runtime.DestroyNow(*root);
+    m_runtime.DestroySceneObjectsNow(scene);
     const std::unique_ptr<Scene> removed = std::move(*it);
     m_scenes.erase(it);
     if (m_active == &scene) m_active = m_scenes.back().get();
@@ -114,8 +113,7 @@ bool SceneManager::UnloadNow(Scene& scene) {
 }
 
 void SceneManager::DestroyAllExceptPersistent() {
-    for (const auto& scene : m_scenes)
-        for (GameObject* root : scene->RootObjects()) m_runtime.DestroyNow(*root);
+    for (const auto& scene : m_scenes) m_runtime.DestroySceneObjectsNow(*scene);
     m_scenes.clear();
     m_active = nullptr;
 }

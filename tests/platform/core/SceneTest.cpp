@@ -269,4 +269,22 @@ TEST(Scene, CallbacksThatGrowOrReshapeADyingSubtreeLeaveNothingDangling) {
     harness.Step();
 }
 
+TEST(Scene, UnloadingSurvivesRootsThatGatherOtherRootsAsTheyDie) {
+    HeadlessHarness harness;
+    harness.Scenes().RegisterScene("Next", [](Scene&) {});
+    struct Gatherer : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override {
+            other->SetParent(&GetGameObject());
+            GetGameObject().GetScene().CreateObject("spawned-while-dying");
+        }
+    };
+    auto& first = harness.ActiveScene().CreateObject("first");
+    auto& second = harness.ActiveScene().CreateObject("second");
+    first.AddComponent<Gatherer>().other = &second;
+    harness.Scenes().LoadScene("Next");
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 0u);
+    EXPECT_EQ(harness.Scenes().LoadedScenes().size(), 1u);
+}
+
 } // namespace
