@@ -22,7 +22,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     m_runtime.Register(ref);
     if (parent != nullptr) {
         // A child of a dying parent dies with it and never wakes.
-        if (parent->IsDestroyRequested()) ref.m_destroyRequested = true;
+        if (parent->IsDestroyRequested()) m_runtime.RequestDestroy(ref);
         ref.SetParent(parent, false);
     }
     return ref;
