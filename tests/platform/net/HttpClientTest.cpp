@@ -277,3 +277,23 @@ TEST(HttpClient, ListenerThatNeverAcceptsEndsInConnectTimeout) {
     const HttpResponse response = Fetch(client, request);
     EXPECT_EQ(response.error, HttpError::ConnectTimeout) << response.errorMessage;
 }
+
+TEST(HttpClient, CompletionMayDestroyItsOwnClient) {
+    LoopbackServer server;
+    server.Script("/ok", ScriptedReply::Answer(200, "ok"));
+    auto client = std::make_unique<HttpClient>();
+    int calls = 0;
+    auto destroy = [&](const HttpResponse&) {
+        ++calls;
+        client.reset();
+    };
+    client->Send(HttpRequest::Get(server.Url("/ok")), destroy);
+    client->Send(HttpRequest::Get("not a url"), destroy);
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (client && std::chrono::steady_clock::now() < end) {
+        client->Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(client, nullptr);
+    EXPECT_EQ(calls, 1);
+}
