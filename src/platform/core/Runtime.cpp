@@ -15,8 +15,11 @@
 namespace Torvane::Platform {
 namespace {
 
-// The current runtime; each runtime restores its predecessor when it goes.
-Runtime* s_current = nullptr;
+// Live runtimes in creation order; the last one is current. Runtimes may end in any order.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
@@ -24,9 +27,8 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
 Runtime::Runtime(std::shared_ptr<Clock> clock)
     : m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()),
-      m_previous(s_current) {
-    s_current = this;
+      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()) {
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
@@ -42,19 +44,20 @@ Runtime::~Runtime() {
         for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
     m_tasks.Shutdown();
     m_phase = FramePhase::Idle;
-    if (s_current == this) s_current = m_previous;
+    std::erase(LiveRuntimes(), this);
 }
 
 Runtime& Runtime::Current() {
-    if (s_current == nullptr) {
+    Runtime* current = TryCurrent();
+    if (current == nullptr) {
         Log::Error("[Runtime] no runtime exists");
         std::terminate();
     }
-    return *s_current;
+    return *current;
 }
 
 Runtime* Runtime::TryCurrent() {
-    return s_current;
+    return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 void Runtime::Register(GameObject& object) {

@@ -164,7 +164,6 @@ private:
     bool m_returnedFromPause = false;
     bool m_quitRequested = false;
     int m_lastInstanceId = 0;
-    Runtime* m_previous = nullptr;
 
     std::vector<GameObject*> m_objects;
     std::vector<Component*> m_components;
