@@ -67,7 +67,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key MakeKey(Vector2 box, float pixelScale) const;
-    const TextLayoutResult& LayoutFor(Vector2 box, float pixelScale);
+    // Measuring lays out in design units; drawing at the drawn pixel size, with images of the runs.
+    const TextLayoutResult& LayoutFor(Vector2 box, float pixelScale, bool forDrawing);
     Vector2 Box() const;
     void ApplyAutoSize(Vector2 box);
     void Report(const TextLayoutResult& layout);
