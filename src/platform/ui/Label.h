@@ -87,6 +87,9 @@ private:
     Key m_drawKey;
     TextLayoutResult m_drawLayout;
     std::vector<std::shared_ptr<Texture>> m_runImages;
+    // Layout groups ask for the preferred width every frame; it only changes with the text and settings.
+    Key m_preferredKey;
+    float m_preferredWidth = 0.0f;
 };
 
 } // namespace Torvane::Platform
