@@ -80,7 +80,7 @@ void Renderer::DrawQuad(const std::array<Vector2, 4>& corners, const Texture* te
         const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(std::max(tl.x, br.x))) - x0,
                            static_cast<int>(std::lround(std::max(tl.y, br.y))) - y0};
         if (native == nullptr) {
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(m_renderer, &dst);
             return;
@@ -88,6 +88,9 @@ void Renderer::DrawQuad(const std::array<Vector2, 4>& corners, const Texture* te
         const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
                            static_cast<int>(source.width), static_cast<int>(source.height)};
         const int flip = (br.x < tl.x ? SDL_FLIP_HORIZONTAL : 0) | (br.y < tl.y ? SDL_FLIP_VERTICAL : 0);
+        // Software drawing of an opaque image is several times faster without blending.
+        SDL_SetTextureBlendMode(native, texture->IsOpaque() && color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                              : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(native, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(native, color.a);
         SDL_RenderCopyEx(m_renderer, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -101,6 +104,7 @@ void Renderer::DrawQuad(const std::array<Vector2, 4>& corners, const Texture* te
     }};
     static constexpr std::array<int, 6> INDICES{0, 1, 2, 0, 2, 3};
     if (native != nullptr) {
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(native, 255, 255, 255);
         SDL_SetTextureAlphaMod(native, 255);
     } else {

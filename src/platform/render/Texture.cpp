@@ -19,7 +19,15 @@ std::uint32_t ReadRgba(const SDL_Surface& s, int x, int y) {
 }
 } // namespace
 
-Texture::Texture(Key, SDL_Surface* surface) : m_surface(surface), m_id(g_nextTextureId.fetch_add(1)) {}
+Texture::Texture(Key, SDL_Surface* surface) : m_surface(surface), m_id(g_nextTextureId.fetch_add(1)) {
+    m_opaque = true;
+    for (int y = 0; y < surface->h && m_opaque; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            if ((ReadRgba(*surface, x, y) & 0xFF) != 0xFF) {
+                m_opaque = false;
+                break;
+            }
+}
 
 Texture::~Texture() {
     SDL_FreeSurface(m_surface);

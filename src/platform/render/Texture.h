@@ -32,10 +32,13 @@ public:
     // The pixel at (x, y), origin top-left, as 0xRRGGBBAA; 0 outside the image.
     std::uint32_t PixelAt(int x, int y) const;
     SDL_Surface* Surface() const { return m_surface; }
+    // Every pixel has full alpha, so drawing it untinted needs no blending. Read once, at construction.
+    bool IsOpaque() const { return m_opaque; }
 
 private:
     SDL_Surface* m_surface;
     std::uint64_t m_id;
+    bool m_opaque = false;
 };
 
 } // namespace Torvane::Platform

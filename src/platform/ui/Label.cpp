@@ -60,10 +60,10 @@ void Label::Report(const TextLayoutResult& layout) {
                                  layout.missingGlyphs, GetGameObject().Name()));
 }
 
-const TextLayoutResult& Label::LayoutFor(Vector2 box, float pixelScale) {
+const TextLayoutResult& Label::LayoutFor(Vector2 box, float pixelScale, bool forDrawing) {
     if (m_autoSize) ApplyAutoSize(box);
     const Key key = MakeKey(box, pixelScale);
-    const bool measuring = pixelScale == 1.0f;
+    const bool measuring = !forDrawing;
     Key& cachedKey = measuring ? m_measureKey : m_drawKey;
     TextLayoutResult& cached = measuring ? m_measure : m_drawLayout;
     if (cachedKey == key && !(cached.runs.empty() && !m_text.empty())) return cached;
@@ -81,22 +81,26 @@ const TextLayoutResult& Label::LayoutFor(Vector2 box, float pixelScale) {
 }
 
 void Label::ForceLayout() {
-    LayoutFor(Box(), 1.0f);
+    LayoutFor(Box(), 1.0f, false);
 }
 
 Vector2 Label::RenderedSize() {
-    const TextLayoutResult& r = LayoutFor(Box(), 1.0f);
+    const TextLayoutResult& r = LayoutFor(Box(), 1.0f, false);
     return {r.width, r.height};
 }
 
 int Label::LineCount() {
-    return LayoutFor(Box(), 1.0f).lineCount;
+    return LayoutFor(Box(), 1.0f, false).lineCount;
 }
 
 float Label::PreferredWidth() {
+    const Key key = MakeKey({}, 0.0f);
+    if (key == m_preferredKey) return m_preferredWidth;
     TextSettings s = m_settings;
     s.wordWrap = false;
-    return LayoutText(FontLibrary::Shared(), m_text, s, {}).width;
+    m_preferredWidth = LayoutText(FontLibrary::Shared(), m_text, s, {}).width;
+    m_preferredKey = key;
+    return m_preferredWidth;
 }
 
 float Label::PreferredHeight() {
@@ -106,7 +110,7 @@ float Label::PreferredHeight() {
 void Label::Draw(Renderer& renderer, const Affine2D& localToScreen, const Rect& rect, float groupAlpha) {
     const float pixelScale = std::sqrt(std::fabs(localToScreen.Determinant()));
     if (pixelScale <= 0.0f || m_text.empty()) return;
-    const TextLayoutResult& layout = LayoutFor(rect.Size(), pixelScale);
+    const TextLayoutResult& layout = LayoutFor(rect.Size(), pixelScale, true);
     const Color base = DrawColor(groupAlpha);
     for (std::size_t i = 0; i < layout.runs.size() && i < m_runImages.size(); ++i) {
         const Texture* image = m_runImages[i].get();

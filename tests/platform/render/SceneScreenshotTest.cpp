@@ -146,6 +146,20 @@ TEST_F(SceneScreenshotTest, SmallSceneIsDrawnWhereItBelongsAndSavedAsPng) {
     EXPECT_EQ(loaded->PixelAt(3, 3), 0x00CC00FFu);
 }
 
+TEST_F(SceneScreenshotTest, LabelDrawsAtTheDesignResolutionAfterBeingMeasured) {
+    renderer = HeadlessRenderer::Create(1242, 2688);
+    ASSERT_TRUE(renderer);
+    GameObject& canvasObject = harness.ActiveScene().CreateObject("canvas");
+    canvasObject.AddComponent<Canvas>();
+    Label& label = Node("label", canvasObject, {0.5f, 0.5f}, {}, {1000, 200}).AddComponent<Label>();
+    label.SetFontSize(100);
+    label.SetText("Checkmate");
+    label.ForceLayout();
+    const DrawStats stats = drawer.DrawFrame(*renderer, harness.GetRuntime());
+    EXPECT_EQ(stats.quads, 1);
+    EXPECT_GT(CountPixels(121, 1244, 1121, 1444, [](auto p) { return Red(p) > 200; }), 500);
+}
+
 TEST_F(SceneScreenshotTest, ZeroSizeOutputAndMissingCameraDrawSafely) {
     ASSERT_TRUE(renderer);
     GameObject& canvasObject = harness.ActiveScene().CreateObject("canvas");
