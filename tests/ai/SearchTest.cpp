@@ -167,6 +167,21 @@ TEST(SearchTest, SearchesRepeatExactly) {
     }
 }
 
+TEST(SearchTest, RepeatingAnEarlierGamePositionScoresAsADraw) {
+    // A knight against a queen: White's only way out is to return to a position the game has already seen.
+    for (const EvaluationLevel level :
+         {EvaluationLevel::Basic, EvaluationLevel::Intermediate, EvaluationLevel::GrandMaster}) {
+        AIController::NewGame("3qk3/8/8/8/8/8/8/4K1N1 w - - 0 1");
+        for (const char* text : {"g1f3", "d8d7", "f3g1", "d7d8"}) {
+            ChessBoard board = AIController::GetBoard();
+            ASSERT_TRUE(AIController::MakeMoveInBoard(MoveUtility::ParseLegalMove(board, text))) << text;
+        }
+        const AIResults result = AIController::GetBestMove(4, level, SearchType::FixedDepth);
+        EXPECT_EQ(Uci(result.BestMove), "g1f3") << EvaluationLevelName(level);
+        EXPECT_EQ(result.BestScore, 0) << EvaluationLevelName(level);
+    }
+}
+
 TEST(SearchTest, LongGamesStayInsideTheTables) {
     AIController::NewGame({});
     // Knights out and back: 1000 plies of history, far beyond a short game.
