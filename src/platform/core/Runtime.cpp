@@ -15,8 +15,11 @@
 namespace Torvane::Platform {
 namespace {
 
-// The current runtime; each runtime restores its predecessor when it goes.
-Runtime* s_current = nullptr;
+// Live runtimes in creation order; the last one is current. Runtimes may end in any order.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
@@ -24,31 +27,37 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
 Runtime::Runtime(std::shared_ptr<Clock> clock)
     : m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()),
-      m_previous(s_current) {
-    s_current = this;
+      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()) {
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
     m_phase = FramePhase::Destroy;
+    m_jobs.Shutdown();
     m_mainThreadQueue->Close();
+    m_routines.Shutdown();
+    m_tasks.Shutdown();
+    m_timers.Shutdown();
+    m_tweens.Shutdown();
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
     for (Scene* scene : m_scenes.LoadedScenes())
         for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
+    m_tasks.Shutdown();
     m_phase = FramePhase::Idle;
-    if (s_current == this) s_current = m_previous;
+    std::erase(LiveRuntimes(), this);
 }
 
 Runtime& Runtime::Current() {
-    if (s_current == nullptr) {
+    Runtime* current = TryCurrent();
+    if (current == nullptr) {
         Log::Error("[Runtime] no runtime exists");
         std::terminate();
     }
-    return *s_current;
+    return *current;
 }
 
 Runtime* Runtime::TryCurrent() {
-    return s_current;
+    return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 void Runtime::Register(GameObject& object) {
@@ -275,9 +284,18 @@ void Runtime::Frame() {
     RunStartAndUpdate();
     SetPhase(FramePhase::MainThread);
     m_mainThreadQueue->Drain();
+    SetPhase(FramePhase::Routines);
+    m_routines.RunFramePhase();
+    SetPhase(FramePhase::Tasks);
+    m_tasks.RunFramePhase();
+    SetPhase(FramePhase::Timers);
+    m_timers.RunFramePhase();
+    SetPhase(FramePhase::Tweens);
+    m_tweens.RunFramePhase();
     SetPhase(FramePhase::Render);
     RunServices(ServicePhase::Render);
     SetPhase(FramePhase::EndOfFrame);
+    m_routines.RunEndOfFramePhase();
     if (returned) ev_OnApplicationResume.Raise();
     RunServices(ServicePhase::EndOfFrame);
     SetPhase(FramePhase::Destroy);

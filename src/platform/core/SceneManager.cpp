@@ -87,6 +87,21 @@ Scene& SceneManager::PersistentScene() {
 }
 
 bool SceneManager::UnloadScene(Scene& scene) {
+    const bool loaded =
+        std::any_of(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (!loaded || m_scenes.size() == 1) return false;
+    if (m_runtime.IsInFrame()) {
+        // Inside a frame the objects go through deferred destruction and the scene follows at the end.
+        for (GameObject* root : scene.RootObjects()) root->Destroy();
+        if (std::find(m_deferredUnloads.begin(), m_deferredUnloads.end(), &scene) == m_deferredUnloads.end())
+            m_deferredUnloads.push_back(&scene);
+        return true;
+    }
+    return UnloadNow(scene);
+}
+
+bool SceneManager::UnloadNow(Scene& scene) {
+    // Compares addresses only: a scene already removed by a single-mode load is simply not found.
     const auto it =
         std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == m_scenes.end() || m_scenes.size() == 1) return false;
@@ -138,6 +153,7 @@ void SceneManager::TickAsyncLoads() {
 }
 
 void SceneManager::RunDeferredLoads() {
+    for (Scene* scene : std::exchange(m_deferredUnloads, {})) UnloadNow(*scene);
     for (int round = 0; round < 4 && !m_deferredLoads.empty(); ++round)
         for (const auto& [name, mode] : std::exchange(m_deferredLoads, {})) PerformLoad(name, mode);
 }

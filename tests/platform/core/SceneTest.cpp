@@ -210,4 +210,33 @@ TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {
     EXPECT_FALSE(harness.GetRuntime().FindObjectByName("deep")->ActiveInHierarchy());
 }
 
+TEST(Scene, AdditiveScenesUnloadAtOnceOutsideAFrameAndAtTheEndInsideOne) {
+    HeadlessHarness harness;
+    harness.Scenes().RegisterScene("Overlay", [](Scene& scene) { scene.CreateObject("overlay-object"); });
+    ASSERT_TRUE(harness.Scenes().LoadScene("Overlay", LoadSceneMode::Additive));
+    EXPECT_EQ(harness.Scenes().LoadedScenes().size(), 2u);
+    Scene* overlay = harness.Scenes().GetSceneByName("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(harness.Scenes().UnloadScene(*overlay));
+    EXPECT_EQ(harness.GetRuntime().FindObjectByName("overlay-object"), nullptr);
+    EXPECT_FALSE(harness.Scenes().UnloadScene(harness.ActiveScene())); // the last scene stays
+
+    harness.Scenes().LoadScene("Overlay", LoadSceneMode::Additive);
+    struct Unloader : Component {
+        bool ran = false;
+        void Update() override {
+            if (ran) return;
+            ran = true;
+            EXPECT_TRUE(GetRuntime().Scenes().UnloadScene(*GetRuntime().Scenes().GetSceneByName("Overlay")));
+            EXPECT_NE(GetRuntime().Scenes().GetSceneByName("Overlay"), nullptr); // still there this frame
+        }
+    };
+    auto& unloader =
+        harness.Scenes().GetSceneByName("Untitled")->CreateObject("unloader").AddComponent<Unloader>();
+    harness.Step();
+    EXPECT_TRUE(unloader.ran);
+    EXPECT_EQ(harness.Scenes().GetSceneByName("Overlay"), nullptr);
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 1u);
+}
+
 } // namespace
