@@ -6,6 +6,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MovePattern.h"
 #include "engine/NotationUtility.h"
+#include "engine/SquareAttacks.h"
 
 #include <algorithm>
 
@@ -42,6 +43,8 @@ ChessBoard::ChessBoard(const ChessBoardData& data) : ChessBoard() {
     hash = data.hash;
     board_record_index = std::clamp(data.board_record_index, -1, RECORDS_LENGTH - 1);
     board_capture_index = std::clamp(data.board_capture_index, -1, CAPTURES_LENGTH - 1);
+    // The snapshot holds no pawn key; a zero key would make every later pawn move update a wrong value.
+    hash_pawns = BoardHash::HashPawns(*this);
 }
 
 void ChessBoard::LoadPosition(std::string_view fen) {
@@ -176,37 +179,38 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     key ^= moveKey;
     if (piece == ChessPiece::Pawn) pawnKey ^= moveKey;
 
-    switch (flag) {
-    case 1: {
-        const std::uint8_t victim = BitUtility::GetLS1BIndex(victims);
-        const std::uint64_t victimKey = PIECE_KEYS[opponent][ChessPiece::Pawn][victim];
-        key ^= victimKey;
-        pawnKey ^= victimKey;
-        RemovePiece(opponent, ChessPiece::Pawn, victim);
-        break;
-    }
-    case 2:
-    case 3: {
-        const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
-        const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
-        MovePieceBits(side, ChessPiece::Rook, rookFrom, rookTo);
-        key ^= PIECE_KEYS[side][ChessPiece::Rook][rookFrom] ^ PIECE_KEYS[side][ChessPiece::Rook][rookTo];
-        break;
-    }
-    case 0:
-    case 8: break;
-    default: {
-        const std::uint8_t promoted = static_cast<std::uint8_t>(flag < 8 ? flag - 1 : flag - 6);
-        key ^= PIECE_KEYS[side][piece][to] ^ PIECE_KEYS[side][promoted][to];
-        pawnKey ^= PIECE_KEYS[side][ChessPiece::Pawn][to];
-        bitboards[piece] &= ~Bit(to);
-        bitboards[promoted] |= Bit(to);
-        boardPieces[to] = promoted;
-        break;
-    }
+    if (flag != 0 && flag != 8) [[unlikely]] {
+        switch (flag) {
+        case 1: {
+            const std::uint8_t victim = BitUtility::GetLS1BIndex(victims);
+            const std::uint64_t victimKey = PIECE_KEYS[opponent][ChessPiece::Pawn][victim];
+            key ^= victimKey;
+            pawnKey ^= victimKey;
+            RemovePiece(opponent, ChessPiece::Pawn, victim);
+            break;
+        }
+        case 2:
+        case 3: {
+            const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
+            const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
+            MovePieceBits(side, ChessPiece::Rook, rookFrom, rookTo);
+            key ^= PIECE_KEYS[side][ChessPiece::Rook][rookFrom] ^ PIECE_KEYS[side][ChessPiece::Rook][rookTo];
+            break;
+        }
+        case 0:
+        case 8: break;
+        default: {
+            const std::uint8_t promoted = static_cast<std::uint8_t>(flag < 8 ? flag - 1 : flag - 6);
+            key ^= PIECE_KEYS[side][piece][to] ^ PIECE_KEYS[side][promoted][to];
+            pawnKey ^= PIECE_KEYS[side][ChessPiece::Pawn][to];
+            bitboards[piece] &= ~Bit(to);
+            bitboards[promoted] |= Bit(to);
+            boardPieces[to] = promoted;
+            break;
+        }
+        }
     }
 
-    key ^= EN_PASSANT_KEYS[oldHashedEnPassant];
     enPassant = 0;
 
     if (piece == ChessPiece::Rook)
@@ -221,12 +225,17 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     }
 
     sideToMove = opponent;
-    key ^= BoardHash::sideHash ^ EN_PASSANT_KEYS[enPassant != 0 ? HashedEnPassantSquare() : 0];
+    // Old and new en-passant keys; both are key 0 after almost every move, and then they cancel.
+    const std::uint8_t newHashedEnPassant = enPassant != 0 ? HashedEnPassantSquare() : 0;
+    key ^= BoardHash::sideHash;
+    if ((oldHashedEnPassant | newHashedEnPassant) != 0)
+        key ^= EN_PASSANT_KEYS[oldHashedEnPassant] ^ EN_PASSANT_KEYS[newHashedEnPassant];
     if (side == ChessPiece::Black) ++FullMoveCounter;
     hash = key;
     hash_pawns = pawnKey;
 
-    if (GetKingAttackers(side) != 0) {
+    const std::uint8_t king = BitUtility::GetLS1BIndex(bitboards[side] & bitboards[ChessPiece::King]);
+    if (SquareAttacks::IsAttacked(bitboards, king, side)) {
         UnMakeMove(move);
         return false;
     }
