@@ -4,6 +4,7 @@
 
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/SaveGameUtil.h"
+#include "game/data/preferences/GamePreferences.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SettingsAssets.h"
 #include "platform/core/Runtime.h"
@@ -53,11 +54,23 @@ void DataManager::Awake() {
     m_userCentricsData.Load();
 }
 
-void DataManager::Initialize() {
+Platform::Task<> DataManager::Initialize() {
+    // The manager may go with its scene while the task waits; nothing runs on it after that.
+    const auto self = Platform::Handle<DataManager>::From(*this);
+    co_await Platform::Yield();
+    if (!self.IsAlive()) co_return;
     ValidateDataDirectory();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     SaveFiles::MoveOldFiles();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     m_gameplayData.Load();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     m_gamesData.Load();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     if (SaveGameUtil::TryMigrateSaveGame(&m_gameplayData, m_puzzlesData, m_gamesData)) {
         m_gamesData.Save();
         m_gameplayData.ResetData();
