@@ -7,6 +7,7 @@
 #include "game/data/preferences/GamePreferences.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "platform/app/DeviceId.h"
 #include "platform/core/Runtime.h"
 
 namespace Torvane::Data {
@@ -34,7 +35,10 @@ void DataManager::Awake() {
     SettingsAssets::Load(SettingsAssets::USER_SETTINGS, m_userSettings);
     if (m_saveSettings.passPhrase.empty())
         Platform::Log::Warning("[DataManager] no save-file pass phrase is configured");
-    EncryptionUtility::Configure(m_saveSettings.passPhrase, EncryptionUtility::DeviceId());
+    // Files of older installs were sealed with the device's identifier; it is the second key tried.
+    std::string deviceId = EncryptionUtility::DeviceId();
+    if (deviceId.empty()) deviceId = Platform::DeviceId::Get();
+    EncryptionUtility::Configure(m_saveSettings.passPhrase, std::move(deviceId));
 
     // A failed write is reported on the main thread, through the executor, once this frame's work is done.
     const auto self = Platform::Handle<DataManager>::From(*this);
