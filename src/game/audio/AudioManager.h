@@ -3,6 +3,7 @@
 #include "game/audio/AudioSettings.h"
 #include "game/audio/AudioTypes.h"
 #include "game/audio/SoundBackend.h"
+#include "game/ui/ScreenType.h"
 
 #include <map>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // The first idle source of the channel's pool that no start is waiting for, or none.
     Source GetSourceFromChannel(AudioChannel channel) const;
     Source GetPlayingChannel(AudioChannel channel) const;
+
+    // Music follows the screens when the background-music feature is on: the game music in the game, the
+    // menu music elsewhere; settings and dialogs change nothing. The screen manager's change event calls it.
+    void OnScreenChanged(UI::ScreenType previous, UI::ScreenType next);
 
     // Starts the plays asked in the previous frame; called once per frame.
     void Update();
