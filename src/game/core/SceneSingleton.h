@@ -42,6 +42,9 @@ public:
 
     virtual bool Persistent() const { return false; }
 
+    // Whether this copy is the one registered (or found) as the instance.
+    bool IsRegisteredInstance() const { return Slot().Get() == static_cast<const T*>(this); }
+
 protected:
     // The first step of a manager's wake-up. False when this copy is a duplicate: its component has been
     // destroyed and the caller does nothing further.
@@ -59,7 +62,7 @@ protected:
 
     // Overrides call this base handler. A destroyed duplicate leaves the live copy's slot alone.
     void OnDestroy() override {
-        if (Slot().Get() == static_cast<T*>(this)) Slot() = {};
+        if (IsRegisteredInstance()) Slot() = {};
     }
 
 private:

@@ -30,7 +30,7 @@ public:
     std::uint8_t playerPerspective = 0;
     std::uint8_t lastMove_source = 255;
     std::uint8_t lastMove_target = 255;
-    std::vector<std::uint8_t> check_squares{255, 255, 255};
+    std::vector<std::uint8_t> check_squares = std::vector<std::uint8_t>(3, 255);
 
     void Load() override;
     // Writes the file while a game is in progress, deletes it otherwise.

@@ -1,0 +1,92 @@
+#include "game/data/manager/DataManager.h"
+
+#include <stdexcept>
+
+#include "game/core/EventExecutor.h"
+#include "game/data/manager/SaveGameUtil.h"
+#include "game/data/security/EncryptionUtility.h"
+#include "game/data/settings/SettingsAssets.h"
+#include "platform/core/Runtime.h"
+
+namespace Torvane::Data {
+
+using Security::EncryptionUtility;
+
+DataManager& DataManager::Live() {
+    DataManager* live = Instance();
+    if (live == nullptr)
+        throw std::logic_error("[DataManager] a container was asked for with no data manager");
+    return *live;
+}
+
+void DataManager::SetDeviceId(std::string deviceId) {
+    EncryptionUtility::Configure(EncryptionUtility::PassPhrase(), std::move(deviceId));
+}
+
+void DataManager::Awake() {
+    if (!RegisterSingleton()) return;
+    SaveFiles::SetPersistentDataPath(SaveFiles::PersistentDataPath());
+
+    SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, m_saveSettings);
+    SettingsAssets::Load(SettingsAssets::BOARD_RESOURCES, m_boardResources);
+    SettingsAssets::Load(SettingsAssets::UI_RESOURCES, m_uiResources);
+    SettingsAssets::Load(SettingsAssets::USER_SETTINGS, m_userSettings);
+    if (m_saveSettings.passPhrase.empty())
+        Platform::Log::Warning("[DataManager] no save-file pass phrase is configured");
+    EncryptionUtility::Configure(m_saveSettings.passPhrase, EncryptionUtility::DeviceId());
+
+    // A failed write is reported on the main thread, through the executor, once this frame's work is done.
+    const auto self = Platform::Handle<DataManager>::From(*this);
+    SaveFiles::SetWriteFailureHandler([self](const std::string& error) {
+        if (!Utility::EventExecutor::ExecuteInUpdate(self, [error] { SaveFiles::ReportWriteFailure(error); }))
+            SaveFiles::ReportWriteFailure(error);
+    });
+
+    m_unlockeablesData.BindProgress(&m_playerProgress);
+    for (IDataContainer* container : std::initializer_list<IDataContainer*>{
+             &m_gamesData, &m_puzzlesData, &m_userData, &m_playerProgress, &m_adsData, &m_abTestData,
+             &m_rewardsData, &m_tutorialData, &m_userCentricsData, &m_unlockeablesData, &m_gameplayData})
+        container->ResetData();
+
+    m_userData.Load();
+    m_abTestData.Load();
+    m_userCentricsData.Load();
+}
+
+void DataManager::Initialize() {
+    ValidateDataDirectory();
+    SaveFiles::MoveOldFiles();
+    m_gameplayData.Load();
+    m_gamesData.Load();
+    if (SaveGameUtil::TryMigrateSaveGame(&m_gameplayData, m_puzzlesData, m_gamesData)) {
+        m_gamesData.Save();
+        m_gameplayData.ResetData();
+        m_gameplayData.Save();
+    }
+    m_playerProgress.Load();
+    if (PlayerProgress::StatsMigrationPending()) ScheduleStatsMigration();
+    m_puzzlesData.Load();
+    m_adsData.Load();
+    m_rewardsData.Load();
+    m_tutorialData.Load();
+    m_unlockeablesData.Load();
+    for (IDataContainer* container : m_lateContainers) container->Load();
+}
+
+void DataManager::ScheduleStatsMigration() {
+    // One frame after the progress load, so that the start-up step that loaded it has finished.
+    GetRuntime().MainThread()->Post(Platform::Handle<DataManager>::From(*this), [this] {
+        if (PlayerProgress::StatsMigrationPending()) m_playerProgress.MigrateStatistics(m_userData);
+    });
+}
+
+void DataManager::PostProcessPersistentData() {
+    m_playerProgress.ProcessDefaultLevels(m_abTestData);
+}
+
+void DataManager::OnDestroy() {
+    if (IsRegisteredInstance()) SaveFiles::SetWriteFailureHandler({});
+    SceneSingleton<DataManager>::OnDestroy();
+}
+
+} // namespace Torvane::Data

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/SceneSingleton.h"
+#include "game/data/containers/ABTestData.h"
+#include "game/data/containers/AdsData.h"
+#include "game/data/containers/GameplayData.h"
+#include "game/data/containers/GamesData.h"
+#include "game/data/containers/PlayerProgress.h"
+#include "game/data/containers/PuzzlesData.h"
+#include "game/data/containers/RewardsData.h"
+#include "game/data/containers/TutorialData.h"
+#include "game/data/containers/UnlockeablesData.h"
+#include "game/data/containers/UserCentricsData.h"
+#include "game/data/containers/UserData.h"
+#include "game/data/manager/SaveFiles.h"
+#include "game/data/settings/BoardResources.h"
+#include "game/data/settings/SaveSettings.h"
+#include "game/data/settings/UIResources.h"
+#include "game/data/settings/UserSettings.h"
+
+namespace Torvane::Data {
+
+// Owns one live instance of every data container and the settings assets. When it wakes it reads the
+// settings, configures the save-file seal and loads the user, A/B and consent containers; Initialize (a
+// start-up module) moves old files, migrates the legacy game and loads everything else. Main thread only.
+class DataManager final : public Utility::SceneSingleton<DataManager> {
+public:
+    static constexpr std::string_view FILE_EXTENSION = SaveFiles::FILE_EXTENSION;
+    static constexpr std::string_view DATA_DIRECTORY_NAME = SaveFiles::DATA_DIRECTORY_NAME;
+
+    // Accessors of the live manager's containers; the manager must exist.
+    static BoardResources& boardResources() { return Live().m_boardResources; }
+    static UIResources& uiResources() { return Live().m_uiResources; }
+    static UserSettings& userSettings() { return Live().m_userSettings; }
+    static SaveSettings& saveSettings() { return Live().m_saveSettings; }
+    static GamesData& gamesData() { return Live().m_gamesData; }
+    static PuzzlesData& puzzlesData() { return Live().m_puzzlesData; }
+    static UserData& userData() { return Live().m_userData; }
+    static PlayerProgress& playerProgress() { return Live().m_playerProgress; }
+    static AdsData& adsData() { return Live().m_adsData; }
+    static ABTestData& abTestData() { return Live().m_abTestData; }
+    static RewardsData& rewardsData() { return Live().m_rewardsData; }
+    static TutorialData& tutorialData() { return Live().m_tutorialData; }
+    static UserCentricsData& userCentricsData() { return Live().m_userCentricsData; }
+    static UnlockeablesData& unlockeablesData() { return Live().m_unlockeablesData; }
+
+    // Containers of later areas (the events store, the race) loaded at the end of Initialize, in the order
+    // added. The container must outlive the manager.
+    void AddLateContainer(IDataContainer& container) { m_lateContainers.push_back(&container); }
+
+    // The loader's step: old files, the legacy game, then every remaining container. Each container that
+    // cannot be read keeps its defaults, and the ones after it still load.
+    void Initialize();
+    // The main-menu choices are loaded by the screen records; then the default levels.
+    void PostProcessPersistentData();
+
+    // The device identifier that older files may be sealed with.
+    static void SetDeviceId(std::string deviceId);
+
+    static std::filesystem::path GetFilePath(std::string_view fileName) {
+        return SaveFiles::GetFilePath(fileName);
+    }
+    static bool FileExists(std::string_view fileName) { return SaveFiles::FileExists(fileName); }
+    static void DeleteFile(std::string_view fileName) { SaveFiles::DeleteFile(fileName); }
+    static bool ValidateDataDirectory() { return SaveFiles::ValidateDataDirectory(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static DataManager& Live();
+    void ScheduleStatsMigration();
+
+    BoardResources m_boardResources;
+    UIResources m_uiResources;
+    UserSettings m_userSettings;
+    SaveSettings m_saveSettings;
+    GamesData m_gamesData;
+    PuzzlesData m_puzzlesData;
+    UserData m_userData;
+    PlayerProgress m_playerProgress;
+    AdsData m_adsData;
+    ABTestData m_abTestData;
+    RewardsData m_rewardsData;
+    TutorialData m_tutorialData;
+    UserCentricsData m_userCentricsData;
+    UnlockeablesData m_unlockeablesData;
+    GameplayData m_gameplayData;
+    std::vector<IDataContainer*> m_lateContainers;
+};
+
+} // namespace Torvane::Data

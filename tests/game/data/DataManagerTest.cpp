@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "SaveFixture.h"
+#include "game/core/EventExecutor.h"
+#include "game/data/manager/DataManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessHarness.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace {
+
+using namespace Torvane;
+using Data::DataManager;
+using Platform::Files;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+class DataManagerTest : public Testing::SaveFixture {
+protected:
+    // Wakes the executor and the data manager in one scene.
+    void Start() {
+        harness.Scenes().RegisterScene("Start", [](Platform::Scene& scene) {
+            scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
+            scene.CreateObject("data").AddComponent<DataManager>();
+        });
+        ASSERT_TRUE(harness.Scenes().LoadScene("Start"));
+        ASSERT_TRUE(DataManager::HasInstance());
+    }
+
+    Platform::HeadlessHarness harness;
+};
+
+TEST_F(DataManagerTest, FirstStartHoldsTheResetValuesAndCreatesTheFolder) {
+    Start();
+    DataManager::Instance()->Initialize();
+    EXPECT_TRUE(Files::Exists(DataFolder()));
+    EXPECT_EQ(DataManager::userData().Inventory().Hints().GetValue(), 5);
+    EXPECT_EQ(DataManager::userData().Stats().player_elo, 200);
+    EXPECT_EQ(DataManager::puzzlesData().selectedDifficulty, Data::PuzzleDifficulty::Mixed);
+    EXPECT_EQ(DataManager::unlockeablesData().NextHintUnlockLevel(), 5);
+    EXPECT_FALSE(DataManager::gamesData().Exists(0));
+    EXPECT_FALSE(DataManager::saveSettings().passPhrase.empty());
+}
+
+TEST_F(DataManagerTest, ACorruptProgressFileIsKeptAsideAndEveryOtherContainerLoads) {
+    WriteSave("UserData", R"({"userID":"u1","accessToken":"t-1"})");
+    WriteSave("abData", R"({"m_abTests":[{"TestId":52,"Group":2,"SentToServer":true}]})");
+    ASSERT_TRUE(Files::WriteText(SaveFile("progress"), "this is not a save file"));
+    WriteSave("PuzzleData", R"({"selectedPuzzleID":"p-3"})");
+    WriteSave("rewardsData",
+              R"({"m_rewardItems":[{"cooldown":{"fromDateString":"","duration":""},"itemType":1}]})");
+    WriteSave("unlockeables", R"({"m_nextHintUnlockLevel":20})");
+    LogCapture log;
+    Start();
+    EXPECT_EQ(DataManager::userData().userID, "u1");
+    EXPECT_EQ(DataManager::abTestData().GetABTest(Data::ABTestId::DIFFICULTIES_AVAILABLE).Group,
+              Data::ABGroup::C);
+    DataManager::Instance()->Initialize();
+    EXPECT_EQ(log.Count("save file progress cannot be read", LogLevel::Warning), 1);
+    EXPECT_TRUE(Files::Exists(DataFolder() / "progress.tvsave.unreadable"));
+    EXPECT_EQ(DataManager::puzzlesData().selectedPuzzleID, "p-3");
+    EXPECT_EQ(DataManager::rewardsData().Items().size(), 1U);
+    EXPECT_EQ(DataManager::unlockeablesData().NextHintUnlockLevel(), 20);
+
+    // The default levels follow the stored group; the unreadable file stays aside.
+    DataManager::Instance()->PostProcessPersistentData();
+    EXPECT_EQ(DataManager::playerProgress().Levels().size(), 5U);
+    EXPECT_TRUE(Files::Exists(DataFolder() / "progress.tvsave.unreadable"));
+}
+
+TEST_F(DataManagerTest, TheLegacyGameMigratesAndTheStatisticsFollowOneFrameLater) {
+    // e2e4 as a 16-bit code.
+    WriteSave("gameplayData", R"({"hasGameInProgress":true,
+        "InitialFEN":"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1","moves":[2356],"moveIndex":0,
+        "ownerScreen":0,"targetGameMode":1,"playerPerspective":1})");
+    WriteSave("progress",
+              R"({"levelsProgress":[{"IsLocked":false,"GamesWon":3,"GamesDraw":1,"GamesLost":2}]})");
+    Start();
+    DataManager::Instance()->Initialize();
+    EXPECT_FALSE(Files::Exists(SaveFile("gameplayData")));
+    ASSERT_TRUE(DataManager::gamesData().Exists(0));
+    EXPECT_EQ(DataManager::gamesData().Find(0).moves, (std::vector<std::string>{"e2e4"}));
+    EXPECT_NE(ReadSave("gamesData").find("e2e4"), std::string::npos);
+
+    EXPECT_TRUE(DataManager::userData().Stats().games_won.empty());
+    harness.Step();
+    EXPECT_EQ(DataManager::userData().Stats().games_won, (std::vector<std::uint32_t>{3}));
+    EXPECT_EQ(DataManager::userData().Stats().games_lost, (std::vector<std::uint32_t>{2}));
+    EXPECT_TRUE(Data::GamePreferences::PlayerVSAIStatsMigrated());
+}
+
+TEST_F(DataManagerTest, AFailedWriteIsReportedOnTheMainThreadQueue) {
+    Start();
+    std::vector<std::string> reports;
+    Data::SaveFiles::SetNonFatalReporter([&](const std::string& m) { reports.push_back(m); });
+    Data::SaveFiles::SetWriter([](const std::filesystem::path&, std::string_view) -> Platform::Result<void> {
+        return Platform::Error{"read-only"};
+    });
+    LogCapture log;
+    DataManager::userData().Save();
+    EXPECT_TRUE(reports.empty());
+    harness.Step();
+    EXPECT_EQ(log.Count("It was not possible to write savegame to disk: read-only", LogLevel::Warning), 1);
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "[Error] error while trying to save game progress to disk: read-only");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fixtures/TempFolder.h"
+#include "game/data/manager/SaveFiles.h"
+#include "game/data/preferences/GamePreferences.h"
+#include "game/data/security/EncryptionUtility.h"
+#include "game/data/settings/SaveSettings.h"
+#include "game/data/settings/SettingsAssets.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PreferenceStore.h"
+
+namespace Torvane::Testing {
+
+// A fresh data folder and preference store, and the configured pass phrase of the assets.
+class SaveFixture : public ::testing::Test {
+protected:
+    static constexpr const char* DEVICE_ID = "device-1234";
+
+    void SetUp() override {
+        Data::SaveSettings settings;
+        ASSERT_TRUE(Data::SettingsAssets::Load(Data::SettingsAssets::SAVE_SETTINGS, settings));
+        m_passPhrase = settings.passPhrase;
+        Data::Security::EncryptionUtility::Configure(m_passPhrase, DEVICE_ID);
+        Data::SaveFiles::ResetForTests();
+        Data::SaveFiles::SetPersistentDataPath(m_folder.Path());
+        m_store = std::make_unique<Platform::PreferenceStore>(m_folder / "prefs.json");
+        Data::GamePreferences::ResetForTests();
+        Data::GamePreferences::SetStore(m_store.get());
+    }
+
+    void TearDown() override {
+        Data::GamePreferences::ResetForTests();
+        Data::SaveFiles::ResetForTests();
+        Data::Security::EncryptionUtility::ResetForTests();
+        Platform::Paths::ResetForTests();
+    }
+
+    std::filesystem::path DataFolder() const { return m_folder / "Data"; }
+    std::filesystem::path SaveFile(const std::string& name) const {
+        return DataFolder() / (name + ".tvsave");
+    }
+
+    // Writes a save file sealed with the given pass phrase (the configured one by default).
+    void WriteSave(const std::string& name, const std::string& json, const std::string& password = {}) {
+        ASSERT_TRUE(Platform::Files::MakeFolder(DataFolder()));
+        auto sealed = Data::Security::EncryptionUtility::EncryptString(json, password.empty() ? m_passPhrase
+                                                                                              : password);
+        ASSERT_TRUE(sealed);
+        ASSERT_TRUE(Platform::Files::WriteText(SaveFile(name), sealed.Value()));
+    }
+
+    std::string ReadSave(const std::string& name) {
+        auto text = Platform::Files::ReadText(SaveFile(name));
+        EXPECT_TRUE(text) << name;
+        if (!text) return {};
+        auto plain = Data::Security::EncryptionUtility::DecryptString(text.Value(), m_passPhrase);
+        EXPECT_TRUE(plain) << name;
+        return plain ? plain.Value() : std::string{};
+    }
+
+    TempFolder m_folder;
+    std::string m_passPhrase;
+    std::unique_ptr<Platform::PreferenceStore> m_store;
+};
+
+} // namespace Torvane::Testing

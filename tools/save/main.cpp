@@ -1,0 +1,88 @@
+// torvane-save: inspect or write a save file, for support and tests.
+//   torvane-save decrypt FILE [--device-id ID]     prints the file's JSON (either pass phrase)
+//   torvane-save encrypt JSON_FILE OUT_FILE        seals a JSON object with the configured pass phrase
+// The pass phrase is read from the settings assets like the game does (TORVANE_ASSETS points elsewhere).
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "game/data/json/JsonSupport.h"
+#include "game/data/security/EncryptionUtility.h"
+#include "game/data/settings/SaveSettings.h"
+#include "game/data/settings/SettingsAssets.h"
+#include "platform/core/Log.h"
+#include "platform/io/Files.h"
+
+namespace {
+
+using Torvane::Data::SaveSettings;
+using Torvane::Data::SettingsAssets;
+using Torvane::Data::Security::EncryptionUtility;
+using Torvane::Platform::Files;
+using Torvane::Platform::Json;
+
+int Usage() {
+    std::fputs("usage: torvane-save decrypt FILE [--device-id ID]\n"
+               "       torvane-save encrypt JSON_FILE OUT_FILE\n",
+               stderr);
+    return 2;
+}
+
+int Fail(const std::string& message) {
+    std::fputs(("torvane-save: " + message + "\n").c_str(), stderr);
+    return 1;
+}
+
+bool IsObject(std::string_view text) {
+    auto parsed = Json::Parse(text);
+    return parsed && parsed.Value().is_object();
+}
+
+int Decrypt(const std::string& file, const std::string& deviceId) {
+    auto text = Files::ReadText(file);
+    if (!text) return Fail(text.Message());
+    EncryptionUtility::Configure(EncryptionUtility::PassPhrase(), deviceId);
+    if (text.Value().find_first_not_of(" \t\r\n") == std::string::npos)
+        return 0; // an empty save holds nothing
+    auto plain = EncryptionUtility::DecryptString(text.Value(), IsObject);
+    if (!plain) return Fail(fmt::format("{}: {}", file, plain.Message()));
+    std::fputs((plain.Value() + "\n").c_str(), stdout);
+    return 0;
+}
+
+int Encrypt(const std::string& jsonFile, const std::string& outFile) {
+    auto text = Files::ReadText(jsonFile);
+    if (!text) return Fail(text.Message());
+    if (!IsObject(text.Value())) return Fail(jsonFile + ": not a JSON object");
+    // The game stores one line of compact JSON.
+    auto sealed = EncryptionUtility::EncryptString(Json::Dump(Json::Parse(text.Value()).Value()));
+    if (!sealed) return Fail(sealed.Message());
+    auto written = Files::WriteText(outFile, sealed.Value());
+    if (!written) return Fail(written.Message());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Torvane::Platform::Log::SetOutputEnabled(false);
+    if (argc < 3) return Usage();
+    SaveSettings settings;
+    if (!SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, settings) || settings.passPhrase.empty())
+        return Fail("no pass phrase in the settings (set TORVANE_ASSETS to the assets folder)");
+    EncryptionUtility::Configure(settings.passPhrase, {});
+    const std::string command = argv[1];
+    if (command == "decrypt") {
+        std::string deviceId;
+        if (argc == 5 && std::string_view(argv[3]) == "--device-id")
+            deviceId = argv[4];
+        else if (argc != 3)
+            return Usage();
+        return Decrypt(argv[2], deviceId);
+    }
+    if (command == "encrypt" && argc == 4) return Encrypt(argv[2], argv[3]);
+    return Usage();
+}
