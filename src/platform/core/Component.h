@@ -1,6 +1,11 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/TimerService.h"
+
+#include <functional>
+#include <string>
 
 namespace Torvane::Platform {
 
@@ -24,6 +29,14 @@ public:
     // Enabled, on an object that is active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
     bool KeepsCallbacks() const override;
+
+    // A routine owned by this component: it dies with the component or when its object goes inactive.
+    RoutineHandle StartRoutine(Routine routine, std::string tag = {});
+    std::size_t StopAllRoutines();
+    // Timer calls owned by this component: they stop when it is destroyed or CancelInvoke() is called.
+    TimerHandle Invoke(double delay, std::function<void()> action);
+    TimerHandle InvokeRepeating(double delay, double interval, std::function<void()> action);
+    std::size_t CancelInvoke();
 
     // Deferred to the end of the frame; the component's object stays.
     void Destroy();

@@ -76,6 +76,12 @@ struct Owner {
         const auto owner = m_weak.lock();
         return owner && owner->KeepsCallbacks();
     }
+    // Unowned callbacks always run; owned ones until their owner is destroyed (inactive owners count).
+    bool Lives() const {
+        if (!m_bound) return true;
+        const auto owner = m_weak.lock();
+        return owner && !owner->IsDestroyRequested();
+    }
     bool IsGone() const { return m_bound && m_weak.expired(); }
     bool Is(const Object& object) const { return m_bound && m_weak.lock().get() == &object; }
 

@@ -32,9 +32,14 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
 Runtime::~Runtime() {
     m_phase = FramePhase::Destroy;
     m_mainThreadQueue->Close();
+    m_routines.Shutdown();
+    m_tasks.Shutdown();
+    m_timers.Shutdown();
+    m_tweens.Shutdown();
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
     for (Scene* scene : m_scenes.LoadedScenes())
         for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
+    m_tasks.Shutdown();
     m_phase = FramePhase::Idle;
     if (s_current == this) s_current = m_previous;
 }
@@ -275,9 +280,18 @@ void Runtime::Frame() {
     RunStartAndUpdate();
     SetPhase(FramePhase::MainThread);
     m_mainThreadQueue->Drain();
+    SetPhase(FramePhase::Routines);
+    m_routines.RunFramePhase();
+    SetPhase(FramePhase::Tasks);
+    m_tasks.RunFramePhase();
+    SetPhase(FramePhase::Timers);
+    m_timers.RunFramePhase();
+    SetPhase(FramePhase::Tweens);
+    m_tweens.RunFramePhase();
     SetPhase(FramePhase::Render);
     RunServices(ServicePhase::Render);
     SetPhase(FramePhase::EndOfFrame);
+    m_routines.RunEndOfFramePhase();
     if (returned) ev_OnApplicationResume.Raise();
     RunServices(ServicePhase::EndOfFrame);
     SetPhase(FramePhase::Destroy);

@@ -3,8 +3,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimerService.h"
+#include "platform/core/TweenManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +73,10 @@ public:
     UtcTime UtcNow() const { return m_clock->UtcNow(); }
     LocalTime LocalNow() const { return m_clock->LocalNow(); }
     SceneManager& Scenes() { return m_scenes; }
+    RoutineScheduler& Routines() { return m_routines; }
+    TaskScheduler& Tasks() { return m_tasks; }
+    TimerService& Timers() { return m_timers; }
+    TweenManager& Tweens() { return m_tweens; }
     // Shared so that other threads may keep posting safely even while the runtime shuts down.
     const std::shared_ptr<MainThreadQueue>& MainThread() const { return m_mainThreadQueue; }
 
@@ -162,6 +170,10 @@ private:
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
     std::shared_ptr<MainThreadQueue> m_mainThreadQueue = std::make_shared<MainThreadQueue>();
     SceneManager m_scenes{*this};
+    RoutineScheduler m_routines{*this};
+    TaskScheduler m_tasks{*this};
+    TimerService m_timers{*this};
+    TweenManager m_tweens{*this};
 };
 
 } // namespace Torvane::Platform
