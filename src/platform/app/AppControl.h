@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace Torvane::Platform {
+
+// Leaving the game: quitting ends the current runtime's frame loop; moving to the background hands the
+// window to whoever shows it (the window backend registers a handler), and is only logged without one.
+class AppControl {
+public:
+    static void Quit();
+    static void MoveToBackground();
+
+    static void SetBackgroundHandler(std::function<void()> handler);
+    static void ResetForTests();
+};
+
+} // namespace Torvane::Platform

@@ -1,0 +1,279 @@
+#include "platform/net/HttpClient.h"
+#include "fixtures/LoopbackServer.h"
+#include "platform/core/HeadlessHarness.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+using namespace Torvane::Platform;
+using namespace std::chrono_literals;
+using Torvane::Testing::LoopbackServer;
+using Torvane::Testing::ScriptedReply;
+
+namespace {
+
+// Pumps (as the frame loop would) until the condition holds; network time is real, so the bound is too.
+bool PumpUntil(HttpClient& client, const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = 3s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        client.Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+struct Outcome {
+    std::optional<HttpResponse> response;
+    int calls = 0;
+};
+
+HttpCallback Into(Outcome& outcome) {
+    return [&outcome](const HttpResponse& response) {
+        outcome.response = response;
+        ++outcome.calls;
+    };
+}
+
+HttpResponse Fetch(HttpClient& client, HttpRequest request) {
+    Outcome outcome;
+    client.Send(std::move(request), Into(outcome));
+    EXPECT_TRUE(PumpUntil(client, [&] { return outcome.calls > 0; }));
+    return outcome.response.value_or(HttpResponse{});
+}
+
+} // namespace
+
+TEST(HttpClient, RepliesOfTheServer) {
+    LoopbackServer server;
+    server.Script("/api/user_session.php", ScriptedReply::Answer(200, R"({"update_available":0})"));
+    server.Script("/empty", ScriptedReply::Answer(304, ""));
+    server.Script("/broken", ScriptedReply::Answer(500, "stack trace"));
+    server.Script("/portal", ScriptedReply::Answer(200, "<html>captive portal</html>", "text/html"));
+    struct Case {
+        const char* path;
+        long status;
+        const char* body;
+        bool success;
+    };
+    const Case cases[] = {
+        {"/api/user_session.php", 200, R"({"update_available":0})", true},
+        {"/empty", 304, "", true},
+        {"/broken", 500, "stack trace", false},
+        {"/portal", 200, "<html>captive portal</html>", true},
+        {"/unscripted", 404, "not found", false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse response = Fetch(client, HttpRequest::Get(server.Url(c.path)));
+        EXPECT_EQ(response.error, HttpError::None) << response.errorMessage;
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+        EXPECT_EQ(response.IsSuccess(), c.success);
+    }
+    EXPECT_EQ(client.InFlightCount(), 0u);
+}
+
+TEST(HttpClient, FormFieldsArriveDecodedInOrder) {
+    LoopbackServer server;
+    server.Script("/api/user_register.php", ScriptedReply::Answer(200, "{}"));
+    server.Script("/probe", ScriptedReply::Answer(200, "body not sent for HEAD"));
+    HttpClient client;
+    HttpRequest post = HttpRequest::Post(server.Url("/api/user_register.php"), {});
+    post.form = {{"platform", "Linux 6.1 x86_64"},
+                 {"language", "pt"},
+                 {"name", "Ünal & Söhne = 100%+"},
+                 {"empty", ""},
+                 {"emoji", "♞🙂"}};
+    post.headers = {{"X-Test", "yes"}};
+    EXPECT_EQ(Fetch(client, post).status, 200);
+    EXPECT_EQ(Fetch(client, HttpRequest::Head(server.Url("/probe"))).body, "");
+    EXPECT_EQ(Fetch(client, HttpRequest::Get(server.Url("/probe?lang=id"))).body, "body not sent for HEAD");
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].form, post.form);
+    EXPECT_EQ(requests[0].Header("X-Test"), "yes");
+    EXPECT_TRUE(requests[0].Header("Content-Type").starts_with("application/x-www-form-urlencoded"));
+    EXPECT_EQ(requests[1].method, "HEAD");
+    EXPECT_EQ(requests[2].method, "GET");
+    EXPECT_EQ(requests[2].query, "lang=id");
+}
+
+TEST(HttpClient, CompletionComesOnALaterPumpNeverInsideSend) {
+    LoopbackServer server;
+    server.Script("/a", ScriptedReply::Answer(200, "a"));
+    server.Script("/b", ScriptedReply::Answer(200, "b"));
+    HttpClient client;
+    int pump = 0;
+    bool inSend = false;
+    std::vector<std::pair<std::string, int>> deliveries; // body, pump number
+    int sentInPump = -1;
+    auto record = [&](const HttpResponse& response) {
+        EXPECT_FALSE(inSend);
+        deliveries.emplace_back(response.body, pump);
+        if (response.body == "a") {
+            inSend = true;
+            client.Send(HttpRequest::Get(server.Url("/b")), [&](const HttpResponse& second) {
+                EXPECT_FALSE(inSend);
+                deliveries.emplace_back(second.body, pump);
+            });
+            inSend = false;
+            sentInPump = pump;
+        }
+    };
+    inSend = true;
+    const HttpRequestId id = client.Send(HttpRequest::Get(server.Url("/a")), record);
+    inSend = false;
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(client.InFlight(id));
+    // Even a request that fails at once waits for a pump.
+    Outcome failed;
+    client.Send(HttpRequest::Get("not a url"), Into(failed));
+    EXPECT_EQ(failed.calls, 0);
+
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (deliveries.size() < 2 && std::chrono::steady_clock::now() < end) {
+        ++pump;
+        client.Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_GE(deliveries[0].second, 2) << "finished in one pump, delivered in the next";
+    EXPECT_GT(deliveries[1].second, sentInPump);
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_EQ(failed.response->error, HttpError::Transport);
+    EXPECT_FALSE(client.InFlight(id));
+}
+
+TEST(HttpClient, TransportFailuresAreErrorValuesWithALogLine) {
+    LoopbackServer server;
+    server.Script("/close", ScriptedReply::Close());
+    HttpClient client;
+    HttpRequest badHeader = HttpRequest::Get(server.Url("/close"));
+    badHeader.headers = {{"X-Injected", "a\r\nEvil: 1"}};
+    struct Case {
+        const char* name;
+        HttpRequest request;
+    };
+    const Case cases[] = {
+        {"refused",
+         HttpRequest::Get("http://127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort()) + "/x")},
+        {"closed without a reply", HttpRequest::Post(server.Url("/close"), {})},
+        {"no such scheme", HttpRequest::Get("file:///etc/hostname")},
+        {"header with a line break", badHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const HttpResponse response = Fetch(client, c.request);
+        EXPECT_EQ(response.error, HttpError::Transport);
+        EXPECT_FALSE(response.errorMessage.empty());
+        EXPECT_FALSE(response.IsSuccess());
+        EXPECT_TRUE(log.Contains("[Http]", LogLevel::Warning));
+    }
+    EXPECT_EQ(server.RequestCount(), 1u) << "the line-break header never left the client";
+}
+
+TEST(HttpClient, HungServerEndsInTimeout) {
+    LoopbackServer server;
+    server.Script("/hang", ScriptedReply::Hang());
+    server.Script("/slow", ScriptedReply{ScriptedReply::Kind::Answer, 200, "late", "text/plain", 1500ms});
+    HttpClient client;
+    HttpRequest hang = HttpRequest::Get(server.Url("/hang"));
+    hang.timeout = 300ms;
+    const HttpResponse response = Fetch(client, hang);
+    EXPECT_EQ(response.error, HttpError::Timeout) << response.errorMessage;
+    HttpRequest slow = HttpRequest::Post(server.Url("/slow"), {});
+    slow.timeout = 200ms;
+    EXPECT_EQ(Fetch(client, slow).error, HttpError::Timeout);
+}
+
+TEST(HttpClient, AbortedRequestNeverCallsBack) {
+    LoopbackServer server;
+    server.Script("/hang", ScriptedReply::Hang());
+    server.Script("/ok", ScriptedReply::Answer(200, "ok"));
+    server.Script("/slow", ScriptedReply{ScriptedReply::Kind::Answer, 200, "late", "text/plain", 300ms});
+    HttpClient client;
+    Outcome hung, slow, done;
+    const HttpRequestId hangId = client.Send(HttpRequest::Get(server.Url("/hang")), Into(hung));
+    const HttpRequestId slowId = client.Send(HttpRequest::Get(server.Url("/slow")), Into(slow));
+    ASSERT_TRUE(PumpUntil(client, [&] { return server.RequestCount() == 2; }));
+    EXPECT_TRUE(client.Abort(hangId));
+    EXPECT_TRUE(client.Abort(slowId));
+    EXPECT_FALSE(client.InFlight(hangId));
+    EXPECT_FALSE(client.Abort(hangId));
+    // A later request still completes, and the aborted ones stay silent.
+    const HttpRequestId doneId = client.Send(HttpRequest::Get(server.Url("/ok")), Into(done));
+    ASSERT_TRUE(PumpUntil(client, [&] { return done.calls == 1; }));
+    EXPECT_FALSE(client.Abort(doneId)) << "an answered request is no longer in flight";
+    const auto afterSlowReply = std::chrono::steady_clock::now() + 400ms;
+    while (std::chrono::steady_clock::now() < afterSlowReply) {
+        client.Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(hung.calls, 0);
+    EXPECT_EQ(slow.calls, 0);
+}
+
+TEST(HttpClient, ThrowingCallbackIsLoggedAndContained) {
+    LoopbackServer server;
+    server.Script("/ok", ScriptedReply::Answer(200, "ok"));
+    HttpClient client;
+    LogCapture log;
+    bool called = false;
+    client.Send(HttpRequest::Get(server.Url("/ok")), [&](const HttpResponse&) {
+        called = true;
+        throw std::runtime_error("handler bug");
+    });
+    EXPECT_TRUE(PumpUntil(client, [&] { return called; }));
+    EXPECT_TRUE(log.Contains("handler bug", LogLevel::Error));
+}
+
+TEST(HttpClient, FrameLoopPumpsAClientAttachedToTheRuntime) {
+    LoopbackServer server;
+    server.Script("/api/user_session.php", ScriptedReply::Answer(200, "{}"));
+    HeadlessHarness harness;
+    Runtime& runtime = harness.GetRuntime();
+    Outcome outcome;
+    FramePhase phase = FramePhase::Idle;
+    bool mainThread = false;
+    {
+        HttpClient client(runtime);
+        client.Send(HttpRequest::Post(server.Url("/api/user_session.php"), {}),
+                    [&](const HttpResponse& response) {
+                        outcome.response = response;
+                        ++outcome.calls;
+                        phase = runtime.CurrentPhase();
+                        mainThread = runtime.IsMainThread();
+                    });
+        const auto end = std::chrono::steady_clock::now() + 3s;
+        while (outcome.calls == 0 && std::chrono::steady_clock::now() < end) {
+            harness.Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.response->status, 200);
+        EXPECT_EQ(phase, FramePhase::Input);
+        EXPECT_TRUE(mainThread);
+        client.Send(HttpRequest::Get(server.Url("/api/user_session.php")), Into(outcome));
+    }
+    // The client is gone with a request in flight: later frames neither pump it nor call back.
+    harness.Step(5);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST(HttpClient, ListenerThatNeverAcceptsEndsInConnectTimeout) {
+    Torvane::Testing::StalledListener listener;
+    HttpClient client;
+    HttpRequest request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(listener.Port()) + "/");
+    request.connectTimeout = 300ms;
+    const HttpResponse response = Fetch(client, request);
+    EXPECT_EQ(response.error, HttpError::ConnectTimeout) << response.errorMessage;
+}
