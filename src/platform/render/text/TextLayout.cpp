@@ -1,0 +1,335 @@
+#include "platform/render/text/TextLayout.h"
+
+#include "platform/render/text/FontLibrary.h"
+#include "platform/render/text/Utf8.h"
+
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace Torvane::Platform {
+
+namespace {
+constexpr char32_t LINE_BREAK = U'\n';
+
+struct Glyph {
+    char32_t cp = 0;
+    Color color;
+    float sizeScale = 1.0f;
+    int face = 0;
+    bool styled = false;
+};
+
+bool IsCjk(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || cp >= 0x20000;
+}
+
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
+
+std::optional<Color> ParseHexColor(std::u32string_view hex) {
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char32_t c : hex) {
+        int digit = -1;
+        if (c >= U'0' && c <= U'9') digit = static_cast<int>(c - U'0');
+        if (c >= U'a' && c <= U'f') digit = static_cast<int>(c - U'a') + 10;
+        if (c >= U'A' && c <= U'F') digit = static_cast<int>(c - U'A') + 10;
+        if (digit < 0) return std::nullopt;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    if (hex.size() == 6) value = (value << 8) | 0xFF;
+    const auto channel = [&](int shift) { return static_cast<float>((value >> shift) & 0xFF) / 255.0f; };
+    return Color{channel(24), channel(16), channel(8), channel(0)};
+}
+
+std::u32string_view Unquote(std::u32string_view v) {
+    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Rich text into glyphs with their colour and size; unknown or broken tags stay as literal text.
+std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& settings) {
+    struct Look {
+        Color color;
+        float sizeScale;
+        bool styled;
+    };
+    std::vector<Look> styleStack{{settings.color, 1.0f, false}};
+    std::vector<Look> colorStack;
+    const TextStyleSheet& sheet = settings.styles ? *settings.styles : TextStyleSheet::Default();
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(text.size());
+    const auto current = [&]() {
+        Look look = styleStack.back();
+        if (!colorStack.empty()) look.color = colorStack.back().color, look.styled = true;
+        return look;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (settings.richText && text[i] == U'<') {
+            const std::size_t close = text.find(U'>', i);
+            if (close != std::u32string_view::npos) {
+                const std::u32string_view tag = text.substr(i + 1, close - i - 1);
+                bool known = true;
+                if (tag.starts_with(U"style=")) {
+                    const std::u32string name = std::u32string(Unquote(tag.substr(6)));
+                    if (const TextStyle* style = sheet.Find(EncodeUtf8(name))) {
+                        Color c = style->color;
+                        c.a *= settings.color.a;
+                        styleStack.push_back({c, style->sizeScale, true});
+                    } else {
+                        styleStack.push_back(styleStack.back());
+                    }
+                } else if (tag == U"/style") {
+                    if (styleStack.size() > 1) styleStack.pop_back();
+                } else if (tag.starts_with(U"color=")) {
+                    std::u32string_view value = Unquote(tag.substr(6));
+                    if (value.starts_with(U"#")) value.remove_prefix(1);
+                    if (auto c = ParseHexColor(value)) {
+                        c->a *= settings.color.a;
+                        colorStack.push_back({*c, 1.0f, true});
+                    } else {
+                        known = false;
+                    }
+                } else if (tag == U"/color") {
+                    if (!colorStack.empty()) colorStack.pop_back();
+                } else if (tag == U"br") {
+                    glyphs.push_back(
+                        {LINE_BREAK, current().color, current().sizeScale, -1, current().styled});
+                } else {
+                    known = false;
+                }
+                if (known) {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        const Look look = current();
+        glyphs.push_back({text[i], look.color, look.sizeScale, -1, look.styled});
+    }
+    return glyphs;
+}
+
+int PixelSizeOf(const Glyph& g, float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize * g.sizeScale)));
+}
+
+bool SameRun(const Glyph& a, const Glyph& b) {
+    return a.face == b.face && a.sizeScale == b.sizeScale && a.color == b.color && a.styled == b.styled;
+}
+
+class Measurer {
+public:
+    Measurer(FontLibrary& fonts, float fontSize) : m_fonts(fonts), m_fontSize(fontSize) {}
+
+    TTF_Font* FontOf(const Glyph& g) { return m_fonts.Font(g.face, PixelSizeOf(g, m_fontSize)); }
+
+    // Width of glyphs [begin, end), measured run by run.
+    float Width(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
+        float width = 0.0f;
+        for (std::size_t i = begin; i < end;) {
+            std::size_t j = i + 1;
+            while (j < end && SameRun(glyphs[i], glyphs[j])) ++j;
+            width += RunWidth(glyphs, i, j);
+            i = j;
+        }
+        return width;
+    }
+
+    float RunWidth(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
+        TTF_Font* font = FontOf(glyphs[begin]);
+        if (font == nullptr) return 0.0f;
+        std::string utf8;
+        for (std::size_t k = begin; k < end; ++k) AppendUtf8(utf8, glyphs[k].cp);
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
+        return static_cast<float>(w);
+    }
+
+private:
+    FontLibrary& m_fonts;
+    float m_fontSize;
+};
+
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+} // namespace
+
+const TextStyle* TextStyleSheet::Find(std::string_view name) const {
+    auto it = m_styles.find(name);
+    return it == m_styles.end() ? nullptr : &it->second;
+}
+
+const TextStyleSheet& TextStyleSheet::Default() {
+    static const TextStyleSheet sheet = [] {
+        TextStyleSheet s;
+        s.Set("gold_text", {Color{1.0f, 0.78f, 0.22f, 1.0f}, 1.0f});
+        return s;
+    }();
+    return sheet;
+}
+
+TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings,
+                            Vector2 box) {
+    TextLayoutResult result;
+    const DecodedText decoded = DecodeUtf8(text);
+    result.invalidUtf8 = !decoded.valid;
+    std::vector<Glyph> glyphs = ParseGlyphs(decoded.codepoints, settings);
+    if (fonts.FaceCount() == 0) return result;
+
+    int previous = 0;
+    for (Glyph& g : glyphs) {
+        if (g.cp == LINE_BREAK || g.cp == U'\r') continue;
+        int face = fonts.FaceFor(g.cp, previous);
+        if (face < 0) {
+            ++result.missingGlyphs;
+            g.cp = REPLACEMENT_CHARACTER;
+            face = fonts.FaceFor(REPLACEMENT_CHARACTER, 0);
+            if (face < 0) g.cp = U'?', face = 0;
+        }
+        g.face = previous = face;
+    }
+    std::erase_if(glyphs, [](const Glyph& g) { return g.cp == U'\r'; });
+
+    // Greedy wrapping over words: a word runs to just after its spaces, and every CJK character is one.
+    Measurer measure(fonts, settings.fontSize);
+    const bool wrap = settings.wordWrap && box.x > 0.0f;
+    std::vector<Line> lines;
+    Line line{0, 0};
+    float lineWidth = 0.0f;
+    std::size_t i = 0;
+    while (i < glyphs.size()) {
+        if (glyphs[i].cp == LINE_BREAK) {
+            line.end = i;
+            lines.push_back(line);
+            line = {i + 1, i + 1};
+            lineWidth = 0.0f;
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (!IsCjk(glyphs[i].cp)) {
+            while (j < glyphs.size() && glyphs[j].cp != LINE_BREAK && !IsSpace(glyphs[j - 1].cp) &&
+                   !IsCjk(glyphs[j].cp))
+                ++j;
+            while (j < glyphs.size() && IsSpace(glyphs[j].cp)) ++j;
+        }
+        std::size_t visibleEnd = j;
+        while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+        const float wordWidth = measure.Width(glyphs, i, j);
+        const float visibleWidth = measure.Width(glyphs, i, visibleEnd);
+        if (wrap && line.end > line.begin && lineWidth + visibleWidth > box.x) {
+            lines.push_back(line);
+            line = {i, i};
+            lineWidth = 0.0f;
+        }
+        lineWidth += wordWidth;
+        line.end = j;
+        i = j;
+    }
+    lines.push_back(line);
+
+    const float lineGap = settings.lineSpacing * settings.fontSize / 100.0f;
+    float y = 0.0f;
+    float contentBottom = 0.0f;
+    float maxWidth = 0.0f;
+    std::vector<std::pair<std::size_t, float>> lineRuns;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        Line& ln = lines[li];
+        while (ln.end > ln.begin && IsSpace(glyphs[ln.end - 1].cp)) --ln.end;
+        int ascent = 0;
+        int height = 0;
+        for (std::size_t k = ln.begin; k < ln.end; ++k)
+            if (TTF_Font* font = measure.FontOf(glyphs[k])) {
+                ascent = std::max(ascent, TTF_FontAscent(font));
+                height = std::max(height, TTF_FontHeight(font));
+            }
+        if (ln.begin == ln.end) {
+            Glyph plain{U' ', settings.color, 1.0f, 0, false};
+            if (TTF_Font* font = measure.FontOf(plain)) {
+                ascent = TTF_FontAscent(font);
+                height = TTF_FontHeight(font);
+            }
+        }
+        const std::size_t firstRun = result.runs.size();
+        float x = 0.0f;
+        for (std::size_t k = ln.begin; k < ln.end;) {
+            std::size_t m = k + 1;
+            while (m < ln.end && SameRun(glyphs[k], glyphs[m])) ++m;
+            TextRun run;
+            for (std::size_t q = k; q < m; ++q) AppendUtf8(run.text, glyphs[q].cp);
+            run.face = glyphs[k].face;
+            run.pixelSize = PixelSizeOf(glyphs[k], settings.fontSize);
+            run.color = glyphs[k].color;
+            run.styled = glyphs[k].styled;
+            TTF_Font* font = measure.FontOf(glyphs[k]);
+            int w = 0;
+            int h = 0;
+            if (font != nullptr) TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
+            run.x = x;
+            run.y = y + static_cast<float>(ascent - (font ? TTF_FontAscent(font) : ascent));
+            run.width = static_cast<float>(w);
+            run.height = static_cast<float>(h);
+            x += run.width;
+            result.runs.push_back(std::move(run));
+            k = m;
+        }
+        lineRuns.emplace_back(firstRun, x);
+        maxWidth = std::max(maxWidth, x);
+        contentBottom = std::max(contentBottom, y + static_cast<float>(height));
+        y += static_cast<float>(height) + (li + 1 < lines.size() ? lineGap : 0.0f);
+    }
+    result.lineCount = static_cast<int>(lines.size());
+    result.width = maxWidth;
+    result.height = std::max(contentBottom, y);
+
+    // Alignment inside the box (a box without width aligns against the text's own width).
+    const float boxWidth = box.x > 0.0f ? box.x : maxWidth;
+    const float boxHeight = box.y > 0.0f ? box.y : result.height;
+    float dy = 0.0f;
+    if (settings.vertical == VerticalAlignment::Middle) dy = (boxHeight - result.height) * 0.5f;
+    if (settings.vertical == VerticalAlignment::Bottom) dy = boxHeight - result.height;
+    for (std::size_t li = 0; li < lineRuns.size(); ++li) {
+        const std::size_t end = li + 1 < lineRuns.size() ? lineRuns[li + 1].first : result.runs.size();
+        float dx = 0.0f;
+        if (settings.horizontal == HorizontalAlignment::Center) dx = (boxWidth - lineRuns[li].second) * 0.5f;
+        if (settings.horizontal == HorizontalAlignment::Right) dx = boxWidth - lineRuns[li].second;
+        for (std::size_t r = lineRuns[li].first; r < end; ++r) {
+            result.runs[r].x += dx;
+            result.runs[r].y += dy;
+        }
+    }
+    return result;
+}
+
+int FitFontSize(FontLibrary& fonts, std::string_view text, TextSettings settings, Vector2 box, int minSize,
+                int maxSize) {
+    minSize = std::max(1, minSize);
+    maxSize = std::max(minSize, maxSize);
+    const auto fits = [&](int size) {
+        settings.fontSize = static_cast<float>(size);
+        const TextLayoutResult r = LayoutText(fonts, text, settings, box);
+        return r.width <= box.x + 0.5f && r.height <= box.y + 0.5f;
+    };
+    int lo = minSize;
+    int hi = maxSize;
+    if (!fits(lo)) return minSize;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+} // namespace Torvane::Platform

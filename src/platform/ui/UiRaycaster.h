@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/render/Geometry.h"
+
+#include <vector>
+
+namespace Torvane::Platform {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class Runtime;
+
+// One graphic ready to draw or hit-test: its rectangle, the map to screen pixels and its groups' state.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Rect rect;
+    Affine2D toScreen;
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+};
+
+// Enabled canvases on active objects, in drawing order (sort order, then creation).
+std::vector<Canvas*> CanvasesInDrawOrder(const Runtime& runtime);
+// The graphics of one canvas in drawing order (parents before children, children in order); nested canvases
+// are left to their own turn.
+void CollectCanvasItems(Canvas& canvas, std::vector<UiDrawItem>& out);
+
+// The object of the top-most raycast target under the point, or null. Canvas groups that do not block
+// raycasts let the pointer through.
+GameObject* RaycastUi(const Runtime& runtime, Vector2 screenPoint);
+// The object of the front-most enabled 2D collider under the point (lowest z, then highest sorting), or
+// null. Uses the main camera; null without one.
+GameObject* RaycastWorld(const Runtime& runtime, Vector2 screenPoint, int screenWidth, int screenHeight);
+
+} // namespace Torvane::Platform
