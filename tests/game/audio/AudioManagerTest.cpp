@@ -213,16 +213,15 @@ TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
 }
 
 TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
-    const char* assets = std::getenv("TORVANE_ASSETS");
-    ASSERT_NE(assets, nullptr);
     LogCapture log;
-    auto settings = AudioSettings::Load(std::filesystem::path(assets) / "sounds");
+    auto settings = AudioSettings::Load();
     EXPECT_FALSE(log.Contains("[AudioSettings]"));
     EXPECT_GE(settings.Moves().size(), 3u);
     EXPECT_EQ(settings.MusicGameplay().empty(), false);
     for (auto type = 0; type <= static_cast<int>(SoundType::Music_Gameplay); ++type) {
         EXPECT_FALSE(settings.Clip(static_cast<SoundType>(type)).empty()) << type;
     }
-    auto missing = AudioSettings::Load(std::filesystem::path(assets) / "no-such-folder");
+    EXPECT_EQ(settings.Tap(), "sounds/tap.wav");
+    auto missing = AudioSettings::Load("no-such-folder");
     EXPECT_TRUE(missing.Clip(SoundType::Tap).empty());
 }
