@@ -83,6 +83,24 @@ TEST_F(OrientationControllerTest, EmptySetKeepsTheOrientationSoALaterCallStillTu
     EXPECT_EQ(OrientationController::Instance(), m_controller);
 }
 
+TEST(OrientationController, DefaultTweenTurnsAnActiveObjectOverAThirdOfASecond) {
+    OrientationController::ResetInstanceForTests();
+    HeadlessHarness harness;
+    auto& controller =
+        harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
+    auto& label = harness.ActiveScene().CreateObject("label");
+    harness.Step();
+    controller.AddObjectToList(label);
+    controller.SetOrientation(OrientationType::Flipped, true);
+    harness.Step();
+    const float early = label.GetTransform().LocalEulerAngles().z;
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, 180.0f);
+    harness.RunFor(0.4);
+    EXPECT_FLOAT_EQ(label.GetTransform().LocalEulerAngles().z, 180.0f);
+    OrientationController::ResetInstanceForTests();
+}
+
 TEST(GameplayManager, ChangeGameModeStoresADifferentModeAndDuplicatesGo) {
     using Torvane::Gameplay::GameMode;
     using Torvane::Gameplay::Core::GameplayManager;

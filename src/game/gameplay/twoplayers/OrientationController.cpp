@@ -1,5 +1,8 @@
 #include "game/gameplay/twoplayers/OrientationController.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/core/TweenManager.h"
+
 #include <algorithm>
 
 namespace Torvane::Gameplay::TwoPlayers {
@@ -24,8 +27,15 @@ void OrientationController::SetOrientation(OrientationType type, bool animate) {
         if (!object) continue;
         auto target = object->GetTransform().LocalEulerAngles();
         target.z = angle;
-        if (animate && object->ActiveInHierarchy() && m_rotationTween) {
-            m_rotationTween(*object, target, TWEEN_DURATION);
+        if (animate && object->ActiveInHierarchy()) {
+            if (m_rotationTween) {
+                m_rotationTween(*object, target, TWEEN_DURATION);
+            } else {
+                object->GetRuntime()
+                    .Tweens()
+                    .Rotate(*object, target, TWEEN_DURATION)
+                    ->SetEase(Platform::Ease::OutQuart);
+            }
         } else {
             object->GetTransform().SetLocalEulerAngles(target);
         }

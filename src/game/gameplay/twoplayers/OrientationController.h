@@ -15,8 +15,8 @@ class OrientationController final : public Utility::SceneSingleton<OrientationCo
 public:
     static constexpr float TWEEN_DURATION = 0.35f;
 
-    // Animates an object's local rotation to the target Euler angles (quartic ease-out, removing itself when
-    // done). Until the platform tweens are wired in, the default sets the rotation at once.
+    // Animates an object's local rotation to the target Euler angles; the default is the runtime's rotation
+    // tween with quartic ease-out, which removes itself when done.
     using RotationTween = std::function<void(Platform::GameObject&, Platform::Vector3 target, float seconds)>;
     void SetRotationTween(RotationTween tween) { m_rotationTween = std::move(tween); }
 
