@@ -90,6 +90,11 @@ void AudioManager::OnScreenChanged(UI::ScreenType previous, UI::ScreenType next)
     Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
 }
 
+void AudioManager::AttachTo(Platform::Runtime& runtime) {
+    m_frameService =
+        runtime.RegisterService(Platform::ServicePhase::Input, "AudioManager", [this] { Update(); });
+}
+
 void AudioManager::StopLoop(SoundType type) {
     auto it = m_playing_loops.find(type);
     if (it == m_playing_loops.end()) return;

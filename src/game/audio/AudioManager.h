@@ -4,6 +4,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/audio/SoundBackend.h"
 #include "game/ui/ScreenType.h"
+#include "platform/core/Runtime.h"
 
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ public:
 
     // Starts the plays asked in the previous frame; called once per frame.
     void Update();
+    // Lets the runtime call Update at the start of every frame (its input phase).
+    void AttachTo(Platform::Runtime& runtime);
 
     AudioSettings& Settings() { return m_audioSettings; }
 
@@ -74,6 +77,7 @@ private:
     std::vector<PendingStart> m_pending;
     std::set<SoundType> m_reportedMissing;
     bool m_backgroundMusic = false;
+    Platform::ServiceRegistration m_frameService;
 };
 
 // Plays one configured sound when an interface element triggers it.

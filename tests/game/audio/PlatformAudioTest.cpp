@@ -1,6 +1,7 @@
 #include "game/audio/PlatformAudio.h"
 
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/core/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,17 @@ TEST(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
     EXPECT_EQ(manager->GetSourceFromChannel(AudioChannel::Sfx), nullptr);
     manager->StopLoop(SoundType::Music_Menu);
     EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::GameMusic), nullptr);
+}
+
+TEST(PlatformAudio, AttachedManagerStartsItsPlaysOnTheNextFrame) {
+    Torvane::Platform::HeadlessHarness harness;
+    auto backend = std::make_shared<NullAudioBackend>();
+    auto manager = CreatePlatformAudioManager(std::make_shared<AudioEngine>(backend), AudioSettings::Load());
+    manager->AttachTo(harness.GetRuntime());
+    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
+    harness.Step();
+    EXPECT_NE(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
+    manager.reset();
+    harness.Step(); // the frame service went with the manager
 }

@@ -2,6 +2,7 @@
 #include "game/gameplay/core/ChessFENProvider.h"
 #include "game/gameplay/core/ChessPlayer.h"
 #include "game/gameplay/core/GameConfig.h"
+#include "game/gameplay/core/IEndGameValidator.h"
 #include "game/gameplay/core/LocalPlayColor.h"
 #include "game/gameplay/core/MoveCoord.h"
 
@@ -38,6 +39,17 @@ TEST(GameplayTypes, LessonColourTurnsIntoEngineColour) {
 }
 
 namespace {
+
+// Every mode's judge must be implementable with a coroutine that yields its verdict later.
+class DrawJudge final : public IEndGameValidator {
+public:
+    Torvane::Platform::Task<EndGameResult> ValidateGame(GameController&, std::uint8_t perspective) override {
+        co_await Torvane::Platform::Yield();
+        co_return EndGameResult(EndGameState::Stalemate, 0, perspective, 0, 0);
+    }
+    void Init() override {}
+    void ClearData() override {}
+};
 
 class StubPlayer : public ChessPlayer {
 public:

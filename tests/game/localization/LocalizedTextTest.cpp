@@ -80,7 +80,9 @@ TEST_F(LocalizedTextTest, FollowsTheLanguageAndKeepsItsTextForMissingKeys) {
 
     int changes = 0;
     auto subscription = play.OnLanguageChanged.Subscribe([&] { ++changes; });
-    m_manager->Start();
+    m_manager->StartAtEndOfFrame(m_harness.GetRuntime());
+    EXPECT_EQ(TextOf(play), "before");
+    m_harness.Step();
     EXPECT_EQ(TextOf(play), "Jouer");
     EXPECT_EQ(TextOf(missing), "before");
     EXPECT_EQ(changes, 2); // the built-in texts, then the offline download's fallback
