@@ -76,6 +76,25 @@ void AudioManager::Update() {
     }
 }
 
+void AudioManager::OnScreenChanged(UI::ScreenType previous, UI::ScreenType next) {
+    using UI::ScreenType;
+    if (!m_backgroundMusic || next == ScreenType::Settings || UI::IsDialog(next)) return;
+    if (next == ScreenType::Game) {
+        if (previous == ScreenType::MainMenu || previous == ScreenType::PlayVSComputer) {
+            StopLoop(SoundType::Music_Menu);
+        }
+        Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
+        return;
+    }
+    StopLoop(SoundType::Music_Gameplay);
+    Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
+}
+
+void AudioManager::AttachTo(Platform::Runtime& runtime) {
+    m_frameService =
+        runtime.RegisterService(Platform::ServicePhase::Input, "AudioManager", [this] { Update(); });
+}
+
 void AudioManager::StopLoop(SoundType type) {
     auto it = m_playing_loops.find(type);
     if (it == m_playing_loops.end()) return;

@@ -3,6 +3,8 @@
 #include "game/audio/AudioSettings.h"
 #include "game/audio/AudioTypes.h"
 #include "game/audio/SoundBackend.h"
+#include "game/ui/ScreenType.h"
+#include "platform/core/Runtime.h"
 
 #include <map>
 #include <memory>
@@ -45,8 +47,14 @@ public:
     Source GetSourceFromChannel(AudioChannel channel) const;
     Source GetPlayingChannel(AudioChannel channel) const;
 
+    // Music follows the screens when the background-music feature is on: the game music in the game, the
+    // menu music elsewhere; settings and dialogs change nothing. The screen manager's change event calls it.
+    void OnScreenChanged(UI::ScreenType previous, UI::ScreenType next);
+
     // Starts the plays asked in the previous frame; called once per frame.
     void Update();
+    // Lets the runtime call Update at the start of every frame (its input phase).
+    void AttachTo(Platform::Runtime& runtime);
 
     AudioSettings& Settings() { return m_audioSettings; }
 
@@ -69,6 +77,7 @@ private:
     std::vector<PendingStart> m_pending;
     std::set<SoundType> m_reportedMissing;
     bool m_backgroundMusic = false;
+    Platform::ServiceRegistration m_frameService;
 };
 
 // Plays one configured sound when an interface element triggers it.

@@ -1,7 +1,7 @@
 #include "game/audio/AudioSettings.h"
 
 #include "platform/core/Log.h"
-#include "platform/io/Files.h"
+#include "platform/io/Resources.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -35,27 +35,27 @@ std::string_view ChannelName(AudioChannel channel) {
     return "Unknown";
 }
 
-AudioSettings AudioSettings::Load(const std::filesystem::path& folder, std::string_view fileName) {
+AudioSettings AudioSettings::Load(std::string_view folder) {
     AudioSettings settings;
-    auto text = Platform::Files::ReadText(folder / fileName);
+    const std::string prefix = std::string(folder) + "/";
+    auto text = Platform::Resources::LoadText(prefix + "AudioSettings.json");
     if (!text) {
         Log::Warning("[AudioSettings] No clip list: " + text.Message());
         return settings;
     }
     auto json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (!json.is_object()) {
-        Log::Warning(
-            fmt::format("[AudioSettings] Clip list {} is not a JSON object", (folder / fileName).string()));
+        Log::Warning(fmt::format("[AudioSettings] Clip list of {} is not a JSON object", folder));
         return settings;
     }
     auto resolve = [&](const nlohmann::json& name) -> std::string {
         if (!name.is_string()) return {};
-        const auto path = folder / name.get<std::string>();
-        if (!Platform::Files::Exists(path)) {
-            Log::Warning("[AudioSettings] Missing clip: " + path.string());
+        auto clip = prefix + name.get<std::string>();
+        if (!Platform::Resources::Find(clip)) {
+            Log::Warning("[AudioSettings] Missing clip: " + clip);
             return {};
         }
-        return path.string();
+        return clip;
     };
     auto one = [&](const char* key, std::string& field) {
         if (auto it = json.find(key); it != json.end()) field = resolve(*it);

@@ -2,7 +2,6 @@
 
 #include "game/audio/AudioTypes.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,9 +16,9 @@ public:
     // Uniform index in [0, count); the game passes its seeded random source.
     using Pick = std::function<std::size_t(std::size_t count)>;
 
-    // Reads the clip list (JSON of file names relative to folder); a broken or missing list gives no clips.
-    static AudioSettings Load(const std::filesystem::path& folder,
-                              std::string_view fileName = "AudioSettings.json");
+    // Reads the clip list of an assets folder (JSON of file names in that folder); clips are kept as asset
+    // names ("sounds/tap.wav"). A broken or missing list gives no clips.
+    static AudioSettings Load(std::string_view folder = "sounds");
 
     void SetPick(Pick pick) { m_pick = std::move(pick); }
 

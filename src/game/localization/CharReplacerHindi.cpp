@@ -2,6 +2,7 @@
 
 #include "game/localization/TextUtility.h"
 #include "platform/core/Log.h"
+#include "platform/io/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +79,15 @@ void from_json(const nlohmann::json& json, CharacterAttributesHindi& rule) {
     text("CharRetain", rule.CharRetain);
     text("CharRetain2", rule.CharRetain2);
     text("CharName", rule.CharName);
+}
+
+void CharReplacerHindi::LoadAttributes() {
+    auto text = Platform::Resources::LoadText(m_fontFileName);
+    if (!text) {
+        Log::Debug("[CharReplacerHindi] No rule table; Hindi texts pass unchanged");
+        return;
+    }
+    LoadAttributesFromJson(text.Value());
 }
 
 bool CharReplacerHindi::LoadAttributesFromJson(std::string_view text) {

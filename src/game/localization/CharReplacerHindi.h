@@ -16,6 +16,8 @@ class CharReplacerHindi {
 public:
     static constexpr std::string_view DEFAULT_FONT_FILE_NAME = "HindiReplacement";
 
+    // Loads the rule table named by the font file name from the assets; without one the rules stay empty.
+    void LoadAttributes();
     // Replaces the rules with the JSON array of rule objects in text; false (rules kept) when it does not
     // parse.
     bool LoadAttributesFromJson(std::string_view text);

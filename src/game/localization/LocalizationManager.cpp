@@ -45,11 +45,20 @@ void LocalizationManager::ResetTables() {
 }
 
 void LocalizationManager::Start() {
+    m_hindiReplacer.LoadAttributes();
     const auto selected = SelectedLanguage();
     m_lastDownloadedLanguage = selected;
     s_rootSystemLanguage = GetLanguageNode(GetDeviceApplicationLanguage(), false);
     ChangeLanguageLocalInternal(selected, true);
     DownloadLanguage(selected);
+}
+
+void LocalizationManager::StartAtEndOfFrame(Platform::Runtime& runtime) {
+    m_startService =
+        runtime.RegisterService(Platform::ServicePhase::EndOfFrame, "LocalizationManager", [this] {
+            m_startService.Unregister();
+            Start();
+        });
 }
 
 std::string LocalizationManager::GetValue(std::string_view key, bool systemLanguageOnly, bool correctArabic) {

@@ -3,6 +3,7 @@
 #include "game/localization/ApplicationLanguage.h"
 #include "game/localization/CharReplacerHindi.h"
 #include "game/localization/TextTable.h"
+#include "platform/core/Runtime.h"
 
 #include <chrono>
 #include <filesystem>
@@ -76,9 +77,10 @@ public:
     // Empties both static tables; for tests and for a new start.
     static void ResetTables();
 
-    // Applies the built-in texts of the selected language, then downloads it. Runs at the end of the first
-    // frame.
+    // Applies the built-in texts of the selected language, then downloads it.
     void Start();
+    // Runs Start at the end of the runtime's next frame, as the game does after its first frame.
+    void StartAtEndOfFrame(Platform::Runtime& runtime);
 
     static std::string GetValue(std::string_view key, bool systemLanguageOnly = false,
                                 bool correctArabic = true);
@@ -128,6 +130,7 @@ private:
     int m_nextHandlerId = 1;
     // Replies that come after the manager is gone find this expired and do nothing.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    Platform::ServiceRegistration m_startService;
 };
 
 } // namespace Torvane::Localization

@@ -9,7 +9,17 @@ namespace {
 constexpr std::array<std::string_view, 5> ALLOWED_TAGS = {
     "<style=gold_text>", "<style=\"gold_text\">", "<style=red_text>", "<style=\"red_text\">", "</style>"};
 
+constexpr std::array<std::string_view, 5> MARKUP_PREFIXES = {"<style=", "</style>", "<color=", "</color>",
+                                                             "<br>"};
+
 } // namespace
+
+bool RichTextFilter::IsMarkup(std::string_view tag) {
+    for (auto prefix : MARKUP_PREFIXES) {
+        if (tag.starts_with(prefix)) return true;
+    }
+    return false;
+}
 
 bool RichTextFilter::IsAllowedTag(std::string_view tag) {
     for (auto allowed : ALLOWED_TAGS) {
@@ -19,6 +29,7 @@ bool RichTextFilter::IsAllowedTag(std::string_view tag) {
 }
 
 std::string RichTextFilter::Sanitize(std::string_view text) {
+    constexpr std::string_view ZERO_WIDTH_SPACE = "\xE2\x80\x8B";
     std::string out;
     out.reserve(text.size());
     std::size_t position = 0;
@@ -28,24 +39,12 @@ std::string RichTextFilter::Sanitize(std::string_view text) {
             out.append(text.substr(position));
             break;
         }
-        out.append(text.substr(position, open - position));
+        out.append(text.substr(position, open - position + 1));
+        position = open + 1;
         const auto close = text.find('>', open);
-        const auto nextOpen = text.find('<', open + 1);
-        if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
-            // A lone '<' starts no tag; keep it literal so that a later '>' cannot close it into one.
-            out.append("<noparse><</noparse>");
-            position = open + 1;
-            continue;
-        }
+        if (close == std::string_view::npos) continue;
         const auto tag = text.substr(open, close - open + 1);
-        if (IsAllowedTag(tag)) {
-            out.append(tag);
-        } else {
-            out.append("<noparse>");
-            out.append(tag);
-            out.append("</noparse>");
-        }
-        position = close + 1;
+        if (IsMarkup(tag) && !IsAllowedTag(tag)) out.append(ZERO_WIDTH_SPACE);
     }
     return out;
 }

@@ -5,12 +5,15 @@
 
 namespace Torvane::Localization {
 
-// Downloaded texts are shown as rich text. Only the style tags the game itself writes pass; any other
-// markup is wrapped in noparse so that the label shows it as the plain text it came as.
+// Downloaded texts are shown as rich text. Only the style tags the game itself writes pass. Any other tag
+// the label would act on (colours, line breaks, other styles) gets an invisible zero-width space after its
+// '<', which the label does not know as a tag and therefore shows as the plain text it came as.
 class RichTextFilter {
 public:
     static std::string Sanitize(std::string_view text);
     static bool IsAllowedTag(std::string_view tag);
+    // A tag the label acts on.
+    static bool IsMarkup(std::string_view tag);
 };
 
 } // namespace Torvane::Localization

@@ -169,6 +169,39 @@ TEST_F(AudioManagerTest, GameToMenuLeavesExactlyOneMusicSource) {
     EXPECT_EQ(PlayingMusic(), 0);
 }
 
+TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
+    using Torvane::UI::ScreenType;
+    auto playing = [&](const char* clip) {
+        int count = 0;
+        for (const auto& source : m_music) count += source->playing && source->clip == clip ? 1 : 0;
+        return count;
+    };
+    m_manager->Start(false, true, true);
+    m_manager->OnScreenChanged(ScreenType::None, ScreenType::MainMenu);
+    m_manager->Update();
+    EXPECT_EQ(PlayingMusic(), 0);
+
+    m_manager->Start(true, true, true);
+    m_manager->OnScreenChanged(ScreenType::None, ScreenType::MainMenu);
+    m_manager->Update();
+    EXPECT_EQ(playing("music_menu.wav"), 1);
+    const int menuPlays = m_music[0]->plays;
+    m_manager->OnScreenChanged(ScreenType::MainMenu, ScreenType::PlayVSComputer);
+    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::LanguageSelectorDialog);
+    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::Settings);
+    m_manager->Update();
+    EXPECT_EQ(m_music[0]->plays, menuPlays); // the menu loop runs on, not restarted
+
+    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::Game);
+    m_manager->Update();
+    EXPECT_EQ(playing("music_game.wav"), 1);
+    EXPECT_EQ(PlayingMusic(), 1);
+    m_manager->OnScreenChanged(ScreenType::Game, ScreenType::GameOverview);
+    m_manager->Update();
+    EXPECT_EQ(playing("music_menu.wav"), 1);
+    EXPECT_EQ(PlayingMusic(), 1);
+}
+
 TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
     SoundPlayer player;
     player.m_type = SoundType::Move;
@@ -180,16 +213,15 @@ TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
 }
 
 TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
-    const char* assets = std::getenv("TORVANE_ASSETS");
-    ASSERT_NE(assets, nullptr);
     LogCapture log;
-    auto settings = AudioSettings::Load(std::filesystem::path(assets) / "sounds");
+    auto settings = AudioSettings::Load();
     EXPECT_FALSE(log.Contains("[AudioSettings]"));
     EXPECT_GE(settings.Moves().size(), 3u);
     EXPECT_EQ(settings.MusicGameplay().empty(), false);
     for (auto type = 0; type <= static_cast<int>(SoundType::Music_Gameplay); ++type) {
         EXPECT_FALSE(settings.Clip(static_cast<SoundType>(type)).empty()) << type;
     }
-    auto missing = AudioSettings::Load(std::filesystem::path(assets) / "no-such-folder");
+    EXPECT_EQ(settings.Tap(), "sounds/tap.wav");
+    auto missing = AudioSettings::Load("no-such-folder");
     EXPECT_TRUE(missing.Clip(SoundType::Tap).empty());
 }

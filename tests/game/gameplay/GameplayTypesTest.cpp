@@ -1,6 +1,8 @@
 #include "game/gameplay/core/CapturedPiece.h"
+#include "game/gameplay/core/ChessFENProvider.h"
 #include "game/gameplay/core/ChessPlayer.h"
 #include "game/gameplay/core/GameConfig.h"
+#include "game/gameplay/core/IEndGameValidator.h"
 #include "game/gameplay/core/LocalPlayColor.h"
 #include "game/gameplay/core/MoveCoord.h"
 
@@ -38,6 +40,17 @@ TEST(GameplayTypes, LessonColourTurnsIntoEngineColour) {
 
 namespace {
 
+// Every mode's judge must be implementable with a coroutine that yields its verdict later.
+class DrawJudge final : public IEndGameValidator {
+public:
+    Torvane::Platform::Task<EndGameResult> ValidateGame(GameController&, std::uint8_t perspective) override {
+        co_await Torvane::Platform::Yield();
+        co_return EndGameResult(EndGameState::Stalemate, 0, perspective, 0, 0);
+    }
+    void Init() override {}
+    void ClearData() override {}
+};
+
 class StubPlayer : public ChessPlayer {
 public:
     bool IsInteractable() const override { return true; }
@@ -54,4 +67,20 @@ TEST(GameplayTypes, PlayerInitAndConfigShareThePlayers) {
     EXPECT_EQ(config.playerWhite->playerColor(), 1);
     EXPECT_EQ(config.playerBlack->playerColor(), 0);
     EXPECT_TRUE(config.playerWhite->IsInteractable());
+}
+
+TEST(GameplayTypes, StartingPositionFollowsTheSelectedMode) {
+    ChessFENProvider::ResetForTests();
+    EXPECT_EQ(ChessFENProvider::GetStartingFEN(), ChessFENProvider::FEN_INITIAL_POSITION);
+    EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::Puzzles),
+              ChessFENProvider::FEN_INITIAL_POSITION);
+    ChessFENProvider::SetPuzzleSource([] { return std::string("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"); });
+    ChessFENProvider::SetLessonSource([] { return std::string("8/8/8/8/8/8/8/K6k w - - 0 1"); });
+    EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::Puzzles),
+              "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::LearningLessons),
+              "8/8/8/8/8/8/8/K6k w - - 0 1");
+    EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::HumanVSAI),
+              ChessFENProvider::FEN_INITIAL_POSITION);
+    ChessFENProvider::ResetForTests();
 }

@@ -18,7 +18,8 @@ CharReplacerHindi WithRules(const char* json) {
 } // namespace
 
 TEST(CharReplacerHindi, WithoutRulesTextIsUnchanged) {
-    const CharReplacerHindi replacer;
+    CharReplacerHindi replacer;
+    replacer.LoadAttributes(); // the build ships no rule table
     EXPECT_EQ(replacer.FontFileName(), "HindiReplacement");
     EXPECT_EQ(replacer.ConvertStringToHindi("नमस्ते abc"), "नमस्ते abc");
 }

@@ -222,10 +222,12 @@ TEST_F(LocalizationManagerTest, UnreadableCacheIsMovedAsideAndBuiltInTextsUsed) 
 
 TEST_F(LocalizationManagerTest, DownloadedMarkupKeepsOnlyTheGameStyles) {
     Make().Start();
-    m_downloader->Answer(0, Ok(R"({"play":"<style=gold_text>Go</style> <link=x>here</link> <b>"})"));
-    EXPECT_EQ(LocalizationManager::GetValue("play"),
-              "<style=gold_text>Go</style> <noparse><link=x></noparse>here<noparse></link></noparse> "
-              "<noparse><b></noparse>");
+    m_downloader->Answer(
+        0, Ok(R"({"play":"<style=gold_text>Go</style><color=#f00>red</color><br><style=x>a<b>"})"));
+    const std::string zws = "\xE2\x80\x8B";
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "<style=gold_text>Go</style><" + zws +
+                                                         "color=#f00>red<" + zws + "/color><" + zws + "br><" +
+                                                         zws + "style=x>a<b>");
 }
 
 TEST_F(LocalizationManagerTest, GetValueMatrix) {

@@ -1,0 +1,87 @@
+#include "game/audio/PlatformAudio.h"
+
+#include "platform/core/Log.h"
+
+#include <set>
+
+namespace Torvane::Audio {
+
+namespace {
+
+class PlatformMixer final : public IAudioMixer {
+public:
+    explicit PlatformMixer(std::shared_ptr<Platform::AudioEngine> engine) : m_engine(std::move(engine)) {}
+    void SetFloat(std::string_view parameter, float decibels) override {
+        m_engine->Mixer().SetFloat(parameter, decibels);
+    }
+
+private:
+    std::shared_ptr<Platform::AudioEngine> m_engine;
+};
+
+class PlatformSource final : public ISoundSource {
+public:
+    PlatformSource(std::shared_ptr<Platform::AudioEngine> engine, Platform::AudioSource& source)
+        : m_engine(std::move(engine)), m_source(source) {}
+
+    bool IsPlaying() const override { return m_source.IsPlaying(); }
+    void Stop() override { m_source.Stop(); }
+    void SetLoop(bool loop) override { m_source.SetLoop(loop); }
+    void SetVolume(float volume) override { m_source.SetVolume(volume); }
+    void Play() override {
+        if (m_source.Clip()) m_source.Play();
+    }
+    void SetClip(const std::string& clip) override {
+        if (clip.empty()) {
+            m_source.SetClip(nullptr);
+            return;
+        }
+        auto loaded = m_engine->LoadClip(clip);
+        if (!loaded) {
+            // Said once per clip: the sound is skipped on every later try as well.
+            if (FailedClips().insert(clip).second) {
+                Platform::Log::Warning("[AudioManager] Clip cannot be loaded: " + loaded.Message());
+            }
+            m_source.SetClip(nullptr);
+            return;
+        }
+        m_source.SetClip(loaded.Value());
+    }
+
+private:
+    static std::set<std::string>& FailedClips() {
+        static std::set<std::string> failed;
+        return failed;
+    }
+
+    std::shared_ptr<Platform::AudioEngine> m_engine;
+    Platform::AudioSource& m_source;
+};
+
+std::vector<AudioManager::Source> MakePool(const std::shared_ptr<Platform::AudioEngine>& engine,
+                                           std::string_view group, int size) {
+    std::vector<AudioManager::Source> sources;
+    for (int i = 0; i < size; ++i) {
+        sources.push_back(std::make_shared<PlatformSource>(engine, engine->CreateSource(group)));
+    }
+    return sources;
+}
+
+} // namespace
+
+std::unique_ptr<AudioManager> CreatePlatformAudioManager(std::shared_ptr<Platform::AudioEngine> engine,
+                                                         AudioSettings settings, PlatformAudioPools pools) {
+    auto& mixer = engine->Mixer();
+    for (std::string_view group : {std::string_view("Sfx"), std::string_view("GameMusic")}) {
+        if (!mixer.HasGroup(group)) mixer.AddGroup(group);
+    }
+    mixer.ExposeParameter("Volume_Master", Platform::AudioMixer::MASTER);
+    mixer.ExposeParameter("Volume_Sfx", "Sfx");
+    mixer.ExposeParameter("Volume_GameMusic", "GameMusic");
+    auto sfx = MakePool(engine, "Sfx", pools.sfx);
+    auto music = MakePool(engine, "GameMusic", pools.gameMusic);
+    return std::make_unique<AudioManager>(std::make_shared<PlatformMixer>(engine), std::move(sfx),
+                                          std::move(music), std::move(settings));
+}
+
+} // namespace Torvane::Audio

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/audio/AudioManager.h"
+#include "platform/audio/AudioEngine.h"
+
+#include <memory>
+
+namespace Torvane::Audio {
+
+// The audio manager on the platform's engine: the mixer groups "Sfx" and "GameMusic" under "Master" with
+// the parameters "Volume_Master", "Volume_Sfx" and "Volume_GameMusic", and a pool of sources per channel.
+struct PlatformAudioPools {
+    int sfx = 4;
+    int gameMusic = 2;
+};
+
+std::unique_ptr<AudioManager> CreatePlatformAudioManager(std::shared_ptr<Platform::AudioEngine> engine,
+                                                         AudioSettings settings,
+                                                         PlatformAudioPools pools = {});
+
+} // namespace Torvane::Audio

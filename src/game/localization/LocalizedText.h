@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Label.h"
+
+#include <string>
+
+namespace Torvane::Localization {
+
+// Puts the text of a key on the label of its object and follows every language change.
+class LocalizedText final : public Platform::Component {
+public:
+    static constexpr float ARABIC_MULTILINE_SPACING = -430.0f;
+
+    bool m_useAutoSize = false;
+    std::string m_key = "LOCALIZATION_KEY_HERE";
+    bool m_systemLanguageOnly = false;
+    Platform::Event<> OnLanguageChanged;
+    Platform::Event<> OnEnableRefresh;
+    Platform::Handle<Platform::Label> m_text;
+
+    void SetKey(std::string key) {
+        m_key = std::move(key);
+        UpdateText();
+    }
+    // An empty text leaves the label as it is.
+    void UpdateText();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    float original_size = 0.0f;
+    float original_spacing = 0.0f;
+    int m_subscription = 0;
+};
+
+} // namespace Torvane::Localization

@@ -1,0 +1,58 @@
+#include "game/audio/PlatformAudio.h"
+
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/HeadlessHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Torvane::Audio;
+using Torvane::Platform::AudioCallKind;
+using Torvane::Platform::AudioEngine;
+using Torvane::Platform::NullAudioBackend;
+
+TEST(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
+    auto backend = std::make_shared<NullAudioBackend>();
+    auto engine = std::make_shared<AudioEngine>(backend);
+    auto manager = CreatePlatformAudioManager(engine, AudioSettings::Load(), {2, 2});
+
+    manager->SetChannelVolume(AudioChannel::Sfx, 50);
+    EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Sfx"), -40.0f);
+    manager->MuteMaster(true);
+    EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Master"), -80.0f);
+    manager->MuteMaster(false);
+
+    manager->Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    manager->Update();
+    int plays = 0;
+    bool loopedMusic = false;
+    for (const auto& call : backend->Calls()) {
+        if (call.kind != AudioCallKind::Play) continue;
+        ++plays;
+        loopedMusic |= call.loop && call.clip.find("music_menu") != std::string::npos;
+    }
+    EXPECT_EQ(plays, 2);
+    EXPECT_TRUE(loopedMusic);
+    EXPECT_NE(manager->GetPlayingChannel(AudioChannel::GameMusic), nullptr);
+
+    // Both effect sources busy: the third sound is dropped.
+    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    manager->Update();
+    EXPECT_EQ(manager->GetSourceFromChannel(AudioChannel::Sfx), nullptr);
+    manager->StopLoop(SoundType::Music_Menu);
+    EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::GameMusic), nullptr);
+}
+
+TEST(PlatformAudio, AttachedManagerStartsItsPlaysOnTheNextFrame) {
+    Torvane::Platform::HeadlessHarness harness;
+    auto backend = std::make_shared<NullAudioBackend>();
+    auto manager = CreatePlatformAudioManager(std::make_shared<AudioEngine>(backend), AudioSettings::Load());
+    manager->AttachTo(harness.GetRuntime());
+    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
+    harness.Step();
+    EXPECT_NE(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
+    manager.reset();
+    harness.Step(); // the frame service went with the manager
+}

@@ -1,0 +1,102 @@
+#include "game/data/security/EncryptionUtility.h"
+#include "game/localization/HttpLanguageDownloader.h"
+
+#include "fixtures/LoopbackServer.h"
+#include "fixtures/TempFolder.h"
+#include "platform/io/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Torvane::Localization;
+using Torvane::Data::Security::EncryptionUtility;
+using Torvane::Platform::Files;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LocalizationDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocalizationManager::ResetTables();
+        EncryptionUtility::Configure("localisation test phrase", "device-1");
+    }
+    void TearDown() override {
+        m_manager.reset();
+        LocalizationManager::ResetTables();
+        EncryptionUtility::ResetForTests();
+    }
+
+    LocalizationManager& Make(ApplicationLanguage selected) {
+        auto services = GameLocalizationServices(m_server.Url("/texts/"), m_client);
+        services.dataFolder = m_folder.Path();
+        services.selectedLanguage = [selected] { return selected; };
+        services.deviceLanguageCode = "en";
+        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        return *m_manager;
+    }
+
+    // Network time is real: pump as the frame loop would until the download is over.
+    bool PumpUntilDone() {
+        for (int i = 0; i < 5000; ++i) {
+            m_client->Pump();
+            if (!m_manager->UpdatingLanguage()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    std::filesystem::path CachePath(const char* code) {
+        return m_folder.Path() / "Languages" / (std::string(code) + ".lang");
+    }
+
+    Torvane::Testing::LoopbackServer m_server;
+    Torvane::Testing::TempFolder m_folder;
+    std::shared_ptr<Torvane::Platform::HttpClient> m_client =
+        std::make_shared<Torvane::Platform::HttpClient>();
+    std::unique_ptr<LocalizationManager> m_manager;
+};
+
+} // namespace
+
+TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) {
+    const std::string body = R"({"play":"Mainkan","quit":"Keluar"})";
+    m_server.Script("/texts/id", Torvane::Testing::ScriptedReply::Answer(200, body));
+    Make(ApplicationLanguage::Indonesian).Start();
+    ASSERT_TRUE(PumpUntilDone());
+
+    ASSERT_EQ(m_server.RequestCount(), 1u);
+    EXPECT_EQ(m_server.Requests()[0].path, "/texts/id");
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Mainkan");
+    auto stored = Files::ReadText(CachePath("in"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.Value().find("Mainkan"), std::string::npos);
+    auto plain = EncryptionUtility::DecryptString(stored.Value());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain.Value(), body);
+}
+
+TEST_F(LocalizationDownloadTest, AnHtmlPageWithStatus200LeavesTheCacheAndTextsAlone) {
+    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(200, R"({"play":"Jouer serveur"})"));
+    Make(ApplicationLanguage::French).Start();
+    ASSERT_TRUE(PumpUntilDone());
+    const auto cached = Files::ReadText(CachePath("fr")).ValueOr("");
+    ASSERT_FALSE(cached.empty());
+
+    m_manager.reset();
+    LocalizationManager::ResetTables();
+    m_server.Script("/texts/fr",
+                    Torvane::Testing::ScriptedReply::Answer(200, "<html>Log in</html>", "text/html"));
+    Make(ApplicationLanguage::French).Start();
+    ASSERT_TRUE(PumpUntilDone());
+    EXPECT_EQ(Files::ReadText(CachePath("fr")).ValueOr(""), cached);
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer serveur");
+
+    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(500, "{}"));
+    m_manager.reset();
+    Make(ApplicationLanguage::French).Start();
+    ASSERT_TRUE(PumpUntilDone());
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer serveur");
+}
