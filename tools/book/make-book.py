@@ -4,7 +4,7 @@
 How the committed book was made (run by hand, never by CI):
 
     apt-get install -y stockfish polyglot
-    python3 tools/book/make-book.py --games 600 --workers 6 --out assets/Torvane/book
+    python3 tools/book/make-book.py --games 1200 --workers 4 --out assets/Torvane/book
 
 1. Self-play games of Debian's `stockfish` (one thread, 16 MB hash, a fixed node budget per move so that
    the games do not depend on the machine's speed). For the first OPENING_PLIES plies of each game the
@@ -153,8 +153,8 @@ def filter_book(data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--games", type=int, default=600)
-    parser.add_argument("--workers", type=int, default=6)
+    parser.add_argument("--games", type=int, default=1200)
+    parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--seed", type=int, default=20261226)
     parser.add_argument("--out", default="assets/Torvane/book")
     args = parser.parse_args()
