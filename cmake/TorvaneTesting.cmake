@@ -30,9 +30,18 @@ function(torvane_add_test)
     endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
-                   ENVIRONMENT "TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets;TORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        PROPERTIES TIMEOUT ${T_TIMEOUT}
+        TEST_LIST ${T_NAME}_TESTS
         DISCOVERY_TIMEOUT 60)
+    # List-valued properties do not survive test discovery, so a script included after the discovered tests
+    # sets them on every case the executable reported.
+    set(environment "TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets" "TORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake")
+    file(WRITE "${script}"
+        "if(${T_NAME}_TESTS)\n"
+        "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 function(torvane_add_bench)

@@ -32,9 +32,10 @@ struct BitUtility {
     }
     static constexpr std::uint64_t LS1B(std::uint64_t bitboard) { return bitboard & (~bitboard + 1); }
     static constexpr void RemoveLS1B(std::uint64_t& bitboard) { bitboard &= bitboard - 1; }
-    // An empty board gives 0: the product is 0 and table entry 0 is square 0.
+    // The same square as the De Bruijn lookup through BitScanValues (an empty board gives 0), by the
+    // processor's bit scan, which is measurably faster in move generation.
     static constexpr std::uint8_t GetLS1BIndex(std::uint64_t bitboard) {
-        return BitScanValues[(LS1B(bitboard) * DE_BRUIJN) >> 58];
+        return static_cast<std::uint8_t>(std::countr_zero(bitboard) & 63);
     }
 };
 

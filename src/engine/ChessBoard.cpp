@@ -6,14 +6,22 @@
 #include "engine/EngineLog.h"
 #include "engine/MovePattern.h"
 #include "engine/NotationUtility.h"
+#include "engine/SquareAttacks.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace TorvaneEngine {
 namespace {
 
 constexpr std::uint64_t Bit(unsigned square) {
     return std::uint64_t{1} << (square & 63U);
+}
+
+// Clocks handed in through FillData or a snapshot may hold any value; they stop at the top instead of
+// overflowing.
+constexpr std::int32_t Increment(std::int32_t clock) {
+    return clock + (clock < std::numeric_limits<std::int32_t>::max() ? 1 : 0);
 }
 
 const auto& PIECE_KEYS = BoardHash::PiecesHashKeys;
@@ -42,6 +50,8 @@ ChessBoard::ChessBoard(const ChessBoardData& data) : ChessBoard() {
     hash = data.hash;
     board_record_index = std::clamp(data.board_record_index, -1, RECORDS_LENGTH - 1);
     board_capture_index = std::clamp(data.board_capture_index, -1, CAPTURES_LENGTH - 1);
+    // The snapshot holds no pawn key; a zero key would make every later pawn move update a wrong value.
+    hash_pawns = BoardHash::HashPawns(*this);
 }
 
 void ChessBoard::LoadPosition(std::string_view fen) {
@@ -158,7 +168,7 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     std::uint8_t castling = Castling;
 
     if (flag < 8) {
-        HalfMoveClock = piece == ChessPiece::Pawn ? 0 : HalfMoveClock + 1;
+        HalfMoveClock = piece == ChessPiece::Pawn ? 0 : Increment(HalfMoveClock);
     } else {
         const std::uint8_t captured = boardPieces[to];
         const std::uint64_t capturedKey = PIECE_KEYS[opponent][captured][to];
@@ -176,37 +186,38 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     key ^= moveKey;
     if (piece == ChessPiece::Pawn) pawnKey ^= moveKey;
 
-    switch (flag) {
-    case 1: {
-        const std::uint8_t victim = BitUtility::GetLS1BIndex(victims);
-        const std::uint64_t victimKey = PIECE_KEYS[opponent][ChessPiece::Pawn][victim];
-        key ^= victimKey;
-        pawnKey ^= victimKey;
-        RemovePiece(opponent, ChessPiece::Pawn, victim);
-        break;
-    }
-    case 2:
-    case 3: {
-        const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
-        const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
-        MovePieceBits(side, ChessPiece::Rook, rookFrom, rookTo);
-        key ^= PIECE_KEYS[side][ChessPiece::Rook][rookFrom] ^ PIECE_KEYS[side][ChessPiece::Rook][rookTo];
-        break;
-    }
-    case 0:
-    case 8: break;
-    default: {
-        const std::uint8_t promoted = static_cast<std::uint8_t>(flag < 8 ? flag - 1 : flag - 6);
-        key ^= PIECE_KEYS[side][piece][to] ^ PIECE_KEYS[side][promoted][to];
-        pawnKey ^= PIECE_KEYS[side][ChessPiece::Pawn][to];
-        bitboards[piece] &= ~Bit(to);
-        bitboards[promoted] |= Bit(to);
-        boardPieces[to] = promoted;
-        break;
-    }
+    if (flag != 0 && flag != 8) [[unlikely]] {
+        switch (flag) {
+        case 1: {
+            const std::uint8_t victim = BitUtility::GetLS1BIndex(victims);
+            const std::uint64_t victimKey = PIECE_KEYS[opponent][ChessPiece::Pawn][victim];
+            key ^= victimKey;
+            pawnKey ^= victimKey;
+            RemovePiece(opponent, ChessPiece::Pawn, victim);
+            break;
+        }
+        case 2:
+        case 3: {
+            const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
+            const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
+            MovePieceBits(side, ChessPiece::Rook, rookFrom, rookTo);
+            key ^= PIECE_KEYS[side][ChessPiece::Rook][rookFrom] ^ PIECE_KEYS[side][ChessPiece::Rook][rookTo];
+            break;
+        }
+        case 0:
+        case 8: break;
+        default: {
+            const std::uint8_t promoted = static_cast<std::uint8_t>(flag < 8 ? flag - 1 : flag - 6);
+            key ^= PIECE_KEYS[side][piece][to] ^ PIECE_KEYS[side][promoted][to];
+            pawnKey ^= PIECE_KEYS[side][ChessPiece::Pawn][to];
+            bitboards[piece] &= ~Bit(to);
+            bitboards[promoted] |= Bit(to);
+            boardPieces[to] = promoted;
+            break;
+        }
+        }
     }
 
-    key ^= EN_PASSANT_KEYS[oldHashedEnPassant];
     enPassant = 0;
 
     if (piece == ChessPiece::Rook)
@@ -221,12 +232,17 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
     }
 
     sideToMove = opponent;
-    key ^= BoardHash::sideHash ^ EN_PASSANT_KEYS[enPassant != 0 ? HashedEnPassantSquare() : 0];
-    if (side == ChessPiece::Black) ++FullMoveCounter;
+    // Old and new en-passant keys; both are key 0 after almost every move, and then they cancel.
+    const std::uint8_t newHashedEnPassant = enPassant != 0 ? HashedEnPassantSquare() : 0;
+    key ^= BoardHash::sideHash;
+    if ((oldHashedEnPassant | newHashedEnPassant) != 0)
+        key ^= EN_PASSANT_KEYS[oldHashedEnPassant] ^ EN_PASSANT_KEYS[newHashedEnPassant];
+    if (side == ChessPiece::Black) FullMoveCounter = Increment(FullMoveCounter);
     hash = key;
     hash_pawns = pawnKey;
 
-    if (GetKingAttackers(side) != 0) {
+    const std::uint8_t king = BitUtility::GetLS1BIndex(bitboards[side] & bitboards[ChessPiece::King]);
+    if (SquareAttacks::IsAttacked(bitboards, king, side)) {
         UnMakeMove(move);
         return false;
     }

@@ -43,7 +43,8 @@ public:
     ChessBoard();
     ChessBoard(const ChessBoard& other) = default;
     ChessBoard& operator=(const ChessBoard& other) = default;
-    // Takes over a snapshot; entries beyond the board's capacity are dropped, the stack indices clamped.
+    // Takes over a snapshot (entries beyond the board's capacity dropped, stack indices clamped) and
+    // recomputes the pawn key, which snapshots do not hold.
     explicit ChessBoard(const ChessBoardData& data);
 
     // An empty text loads the start position. Throws std::invalid_argument for a text ParseFEN refuses.

@@ -23,7 +23,7 @@ std::string HexText(std::uint64_t value) {
 } // namespace
 
 std::string ChessBoard::Print() const {
-    static constexpr std::string_view LETTERS = "..IBNRQK";
+    static constexpr std::string_view LETTERS = "..INBRQK";
     std::string text = "ChessBoard: \n\n";
     for (int row = 0; row < 8; ++row) {
         text += std::to_string(8 - row) + "  ";

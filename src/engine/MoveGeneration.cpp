@@ -3,6 +3,7 @@
 #include "engine/BoardData.h"
 #include "engine/ChessBoard.h"
 #include "engine/MovePattern.h"
+#include "engine/SquareAttacks.h"
 
 namespace TorvaneEngine {
 namespace {
@@ -69,7 +70,8 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
         if (!_GenerateQuiets) targets &= enemy;
         for (; targets != 0; BitUtility::RemoveLS1B(targets)) {
             const std::uint8_t to = BitUtility::GetLS1BIndex(targets);
-            if (GetAttackersForSquare(to, side) == 0) writer.Add(king, to, ((enemy >> to) & 1) != 0 ? 8 : 0);
+            if (!SquareAttacks::IsAttacked(bitboards, to, side))
+                writer.Add(king, to, ((enemy >> to) & 1) != 0 ? 8 : 0);
         }
     }
     // 2. Double check: only the king can move.
@@ -80,7 +82,8 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
         const std::uint64_t rooks = own & bitboards[ChessPiece::Rook];
         const auto free = [&](std::uint64_t squares) { return (occupancy & squares) == 0; };
         const auto safe = [&](std::uint8_t a, std::uint8_t b) {
-            return GetAttackersForSquare(a, side) == 0 && GetAttackersForSquare(b, side) == 0;
+            return !SquareAttacks::IsAttacked(bitboards, a, side) &&
+                   !SquareAttacks::IsAttacked(bitboards, b, side);
         };
         if (side == ChessPiece::White) {
             if ((Castling & 1) != 0 && free(0x6000000000000000ULL) && (rooks >> 63) != 0 && safe(61, 62))

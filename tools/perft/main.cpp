@@ -18,7 +18,7 @@ using TorvaneEngine::NotationUtility;
 using TorvaneEngine::Perft::PerftSuite;
 using TorvaneEngine::Perft::PerftUtility;
 
-// The whole suite to depth 5 takes a few seconds in a release build; depth 6 takes minutes.
+// The whole suite to depth 5 takes about ten seconds in a release build; depth 6 takes a few minutes.
 constexpr int DEFAULT_SUITE_DEPTH = 5;
 constexpr int EXIT_MISMATCH = 1;
 constexpr int EXIT_USAGE = 2;
@@ -27,8 +27,9 @@ constexpr const char* USAGE =
     "usage: torvane-perft --fen FEN --depth D [--divide]\n"
     "       torvane-perft --suite [--max-depth D]\n"
     "  --fen/--depth  count the leaves of FEN to depth D (0..127); --divide lists every root move\n"
-    "  --suite        check the built-in 126-position suite up to --max-depth (default 5, a few seconds;\n"
-    "                 6 checks every listed count and takes minutes); exits 1 on any mismatch\n";
+    "  --suite        check the built-in 126-position suite up to --max-depth (default 5: about ten\n"
+    "                 seconds in a release build; 6 checks every listed count in a few minutes);\n"
+    "                 exits 1 on any mismatch\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "torvane-perft: %s\n", message.c_str());

@@ -1,5 +1,7 @@
 // torvane-save: inspect or write a save file, for support and tests.
-//   torvane-save decrypt FILE [--device-id ID]     prints the file's JSON (either pass phrase)
+//   torvane-save decrypt FILE [--device-id ID]     prints the file's JSON (the pass phrase, else the device
+//   id:
+//                                                 this machine's unless given)
 //   torvane-save encrypt JSON_FILE OUT_FILE        seals a JSON object with the configured pass phrase
 // The pass phrase is read from the settings assets like the game does (TORVANE_ASSETS points elsewhere).
 
@@ -13,6 +15,7 @@
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "platform/app/DeviceId.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     EncryptionUtility::Configure(settings.passPhrase, {});
     const std::string command = argv[1];
     if (command == "decrypt") {
-        std::string deviceId;
+        std::string deviceId = Torvane::Platform::DeviceId::Get();
         if (argc == 5 && std::string_view(argv[3]) == "--device-id")
             deviceId = argv[4];
         else if (argc != 3)

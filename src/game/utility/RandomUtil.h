@@ -37,6 +37,18 @@ public:
         return ChooseWeightedValue(values, std::span<const float>(weights), rng);
     }
 
+    // a = minCurve at a random point of [0, 1), b = maxCurve at another, c = interpolationCurve at t, each
+    // clamped to [0, 1]; answers a + (b - a) * c. Any curve type with Evaluate(float) serves.
+    template <class Curve>
+    static float InterpolateMinMaxCurves(const Curve& minCurve, const Curve& maxCurve,
+                                         const Curve& interpolationCurve, float t, Engine& rng) {
+        const auto clamp01 = [](float v) { return v < 0.0F ? 0.0F : (v > 1.0F ? 1.0F : v); };
+        const float a = clamp01(minCurve.Evaluate(static_cast<float>(Uniform01(rng))));
+        const float b = clamp01(maxCurve.Evaluate(static_cast<float>(Uniform01(rng))));
+        const float c = clamp01(interpolationCurve.Evaluate(t));
+        return a + (b - a) * c;
+    }
+
     // A uniform value in [0, 1): the closed interval could land exactly on the sum and pick a trailing zero
     // weight.
     static double Uniform01(Engine& rng);

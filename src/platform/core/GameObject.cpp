@@ -92,14 +92,17 @@ void GameObject::Destroy() {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
-    if (IsDestroyRequested()) {
-        Log::Warning(fmt::format("[GameObject] component added to '{}' while it is being destroyed", Name()));
-    }
     component->m_gameObject = this;
     component->m_instanceId = m_runtime.NextInstanceId();
     component->SetName(Name());
     m_components.push_back(component);
     m_runtime.Register(*component);
+    if (IsDestroyRequested()) {
+        // It goes with its object and receives no callbacks.
+        Log::Warning(fmt::format("[GameObject] component added to '{}' while it is being destroyed", Name()));
+        component->m_destroyRequested = true;
+        return;
+    }
     m_runtime.ApplyLifecycle(*component);
 }
 

@@ -15,8 +15,11 @@
 namespace Torvane::Platform {
 namespace {
 
-// The current runtime; each runtime restores its predecessor when it goes.
-Runtime* s_current = nullptr;
+// Live runtimes in creation order; the last one is current. Runtimes may end in any order.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
@@ -24,36 +27,36 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 16;
 
 Runtime::Runtime(std::shared_ptr<Clock> clock)
     : m_clock(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()),
-      m_previous(s_current) {
-    s_current = this;
+      m_startSeconds(m_clock->MonotonicSeconds()), m_mainThread(std::this_thread::get_id()) {
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
     m_phase = FramePhase::Destroy;
+    m_jobs.Shutdown();
     m_mainThreadQueue->Close();
     m_routines.Shutdown();
     m_tasks.Shutdown();
     m_timers.Shutdown();
     m_tweens.Shutdown();
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
-    for (Scene* scene : m_scenes.LoadedScenes())
-        for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
+    for (Scene* scene : m_scenes.LoadedScenes()) DestroySceneObjectsNow(*scene);
     m_tasks.Shutdown();
     m_phase = FramePhase::Idle;
-    if (s_current == this) s_current = m_previous;
+    std::erase(LiveRuntimes(), this);
 }
 
 Runtime& Runtime::Current() {
-    if (s_current == nullptr) {
+    Runtime* current = TryCurrent();
+    if (current == nullptr) {
         Log::Error("[Runtime] no runtime exists");
         std::terminate();
     }
-    return *s_current;
+    return *current;
 }
 
 Runtime* Runtime::TryCurrent() {
-    return s_current;
+    return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 void Runtime::Register(GameObject& object) {
@@ -81,16 +84,16 @@ void Runtime::ApplyLifecycle(Component& c) {
     const bool objectLive = object.ActiveInHierarchy() && !object.IsDestroyRequested();
     if (objectLive && !c.m_awoken && !c.IsDestroyRequested()) {
         c.m_awoken = true;
-        Guarded(fmt::format("[Runtime] Awake of '{}'", c.Name()), [&] { c.Awake(); });
+        Guarded("[Runtime] Awake of", c.Name(), [&] { c.Awake(); });
     }
     const bool live = objectLive && c.m_awoken && c.m_enabled && !c.IsDestroyRequested() &&
                       object.ActiveInHierarchy() && !object.IsDestroyRequested();
     if (live && !c.m_enableCalled) {
         c.m_enableCalled = true;
-        Guarded(fmt::format("[Runtime] OnEnable of '{}'", c.Name()), [&] { c.OnEnable(); });
+        Guarded("[Runtime] OnEnable of", c.Name(), [&] { c.OnEnable(); });
     } else if (!live && c.m_enableCalled) {
         c.m_enableCalled = false;
-        Guarded(fmt::format("[Runtime] OnDisable of '{}'", c.Name()), [&] { c.OnDisable(); });
+        Guarded("[Runtime] OnDisable of", c.Name(), [&] { c.OnDisable(); });
     }
 }
 
@@ -105,7 +108,7 @@ void Runtime::WakeScene(Scene& scene) {
         GameObject& object = *c->m_gameObject;
         if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
         c->m_awoken = true;
-        Guarded(fmt::format("[Runtime] Awake of '{}'", c->Name()), [&] { c->Awake(); });
+        Guarded("[Runtime] Awake of", c->Name(), [&] { c->Awake(); });
     }
     for (const auto& weak : components)
         if (const auto c = std::static_pointer_cast<Component>(weak.lock())) ApplyLifecycle(*c);
@@ -122,33 +125,55 @@ void Runtime::RequestDestroy(Object& object) {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree{&root};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (GameObject* child : subtree[i]->Children()) subtree.push_back(child);
     const auto keepAlive = root.shared_from_this();
-    for (GameObject* object : subtree) object->m_destroyRequested = true;
+    std::vector<GameObject*> objects;
     std::vector<std::shared_ptr<Component>> components;
-    for (GameObject* object : subtree)
-        for (const auto& c : object->m_components) components.push_back(c);
-    for (const auto& c : components) {
-        c->m_destroyRequested = true;
-        if (c->m_enableCalled) {
-            c->m_enableCalled = false;
-            Guarded(fmt::format("[Runtime] OnDisable of '{}'", c->Name()), [&] { c->OnDisable(); });
+    std::unordered_set<const void*> seen;
+    // OnDisable and OnDestroy may add children or components to the dying subtree; those are gathered in a
+    // further round, so nothing is left pointing into freed objects.
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS; ++round) {
+        std::vector<std::shared_ptr<Component>> fresh;
+        std::vector<GameObject*> subtree{&root};
+        for (std::size_t i = 0; i < subtree.size(); ++i)
+            for (GameObject* child : subtree[i]->Children()) subtree.push_back(child);
+        for (GameObject* object : subtree) {
+            object->m_destroyRequested = true;
+            if (seen.insert(object).second) objects.push_back(object);
+            for (const auto& c : object->m_components)
+                if (seen.insert(c.get()).second) fresh.push_back(c);
         }
+        if (fresh.empty()) break;
+        for (const auto& c : fresh) {
+            c->m_destroyRequested = true;
+            if (c->m_enableCalled) {
+                c->m_enableCalled = false;
+                Guarded("[Runtime] OnDisable of", c->Name(), [&] { c->OnDisable(); });
+            }
+        }
+        for (const auto& c : fresh)
+            if (c->m_awoken) Guarded("[Runtime] OnDestroy of", c->Name(), [&] { c->OnDestroy(); });
+        components.insert(components.end(), fresh.begin(), fresh.end());
     }
-    for (const auto& c : components)
-        if (c->m_awoken)
-            Guarded(fmt::format("[Runtime] OnDestroy of '{}'", c->Name()), [&] { c->OnDestroy(); });
+    // Components attached in the last moment were never woken and are freed with their objects.
+    for (GameObject* object : objects)
+        for (const auto& c : object->m_components)
+            if (seen.insert(c.get()).second) components.push_back(c);
 
-    root.m_transform.Relink(nullptr, false);
+    // Cut every link from a surviving object into the freed set (a callback may have moved things around).
+    for (GameObject* object : objects) {
+        Transform* parent = object->m_transform.Parent();
+        if (parent != nullptr && seen.count(&parent->GetGameObject()) == 0)
+            object->m_transform.Relink(nullptr, false);
+        for (Transform* child : std::vector<Transform*>(object->m_transform.Children()))
+            if (seen.count(&child->GetGameObject()) == 0) child->Relink(nullptr, false);
+    }
     std::vector<const void*> freed;
-    for (GameObject* object : subtree) freed.push_back(object);
+    for (GameObject* object : objects) freed.push_back(object);
     for (const auto& c : components) freed.push_back(c.get());
     ForgetFreed(freed);
     // Release the scene's references; the objects are freed when the last local copy goes.
     std::vector<std::shared_ptr<GameObject>> released;
-    for (GameObject* object : subtree) {
+    for (GameObject* object : objects) {
         auto& owned = object->m_scene->m_objects;
         const auto it =
             std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == object; });
@@ -159,15 +184,26 @@ void Runtime::DestroyNow(GameObject& root) {
     }
 }
 
+void Runtime::DestroySceneObjectsNow(Scene& scene) {
+    // Weak references and repeated passes: one root's OnDestroy may take another root into its subtree or
+    // create new objects in the scene.
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS && !scene.m_objects.empty(); ++round) {
+        std::vector<std::weak_ptr<Object>> roots;
+        for (GameObject* root : scene.RootObjects()) roots.push_back(root->weak_from_this());
+        for (const auto& weak : roots)
+            if (const auto root = weak.lock()) DestroyNow(static_cast<GameObject&>(*root));
+    }
+}
+
 void Runtime::DestroyNow(Component& component) {
     const auto keepAlive = component.shared_from_this();
     component.m_destroyRequested = true;
     if (component.m_enableCalled) {
         component.m_enableCalled = false;
-        Guarded(fmt::format("[Runtime] OnDisable of '{}'", component.Name()), [&] { component.OnDisable(); });
+        Guarded("[Runtime] OnDisable of", component.Name(), [&] { component.OnDisable(); });
     }
     if (component.m_awoken)
-        Guarded(fmt::format("[Runtime] OnDestroy of '{}'", component.Name()), [&] { component.OnDestroy(); });
+        Guarded("[Runtime] OnDestroy of", component.Name(), [&] { component.OnDestroy(); });
     ForgetFreed({&component});
     std::erase_if(component.m_gameObject->m_components, [&](const auto& c) { return c.get() == &component; });
 }
@@ -219,7 +255,7 @@ void Runtime::RunServices(ServicePhase phase) {
     if (list.empty()) return;
     const auto snapshot = list;
     for (const auto& service : snapshot)
-        if (service->active) Guarded(fmt::format("[Runtime] service '{}'", service->name), service->callback);
+        if (service->active) Guarded("[Runtime] service", service->name, service->callback);
 }
 
 void Runtime::RunStartAndUpdate() {
@@ -230,12 +266,12 @@ void Runtime::RunStartAndUpdate() {
         Component& c = *m_components[i];
         if (c.m_started || !c.m_enableCalled || c.IsDestroyRequested()) continue;
         c.m_started = true;
-        Guarded(fmt::format("[Runtime] Start of '{}'", c.Name()), [&] { c.Start(); });
+        Guarded("[Runtime] Start of", c.Name(), [&] { c.Start(); });
     }
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         Component& c = *m_components[i];
         if (!c.m_started || !c.m_enableCalled || c.IsDestroyRequested()) continue;
-        Guarded(fmt::format("[Runtime] Update of '{}'", c.Name()), [&] { c.Update(); });
+        Guarded("[Runtime] Update of", c.Name(), [&] { c.Update(); });
     }
 }
 
@@ -246,8 +282,7 @@ void Runtime::DeliverPause(bool paused) {
     for (const auto& weak : targets) {
         const auto c = std::static_pointer_cast<Component>(weak.lock());
         if (!c || c->IsDestroyRequested() || !c->m_awoken) continue;
-        Guarded(fmt::format("[Runtime] OnApplicationPause of '{}'", c->Name()),
-                [&] { c->OnApplicationPause(paused); });
+        Guarded("[Runtime] OnApplicationPause of", c->Name(), [&] { c->OnApplicationPause(paused); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
+#include "platform/core/JobSystem.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
@@ -77,6 +78,8 @@ public:
     TaskScheduler& Tasks() { return m_tasks; }
     TimerService& Timers() { return m_timers; }
     TweenManager& Tweens() { return m_tweens; }
+    // One worker thread, started with the first job; SetMode(JobMode::Inline) runs jobs synchronously.
+    JobSystem& Jobs() { return m_jobs; }
     // Shared so that other threads may keep posting safely even while the runtime shuts down.
     const std::shared_ptr<MainThreadQueue>& MainThread() const { return m_mainThreadQueue; }
 
@@ -143,6 +146,7 @@ private:
     void RequestDestroy(Object& object);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
+    void DestroySceneObjectsNow(Scene& scene);
     void RunDeferredDestruction();
     void ForgetFreed(const std::vector<const void*>& freed);
     void RunServices(ServicePhase phase);
@@ -161,7 +165,6 @@ private:
     bool m_returnedFromPause = false;
     bool m_quitRequested = false;
     int m_lastInstanceId = 0;
-    Runtime* m_previous = nullptr;
 
     std::vector<GameObject*> m_objects;
     std::vector<Component*> m_components;
@@ -174,6 +177,7 @@ private:
     TaskScheduler m_tasks{*this};
     TimerService m_timers{*this};
     TweenManager m_tweens{*this};
+    JobSystem m_jobs;
 };
 
 } // namespace Torvane::Platform

@@ -20,7 +20,11 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *object;
     home.m_objects.push_back(std::move(object));
     m_runtime.Register(ref);
-    if (parent != nullptr) ref.SetParent(parent, false);
+    if (parent != nullptr) {
+        // A child of a dying parent dies with it and never wakes.
+        if (parent->IsDestroyRequested()) m_runtime.RequestDestroy(ref);
+        ref.SetParent(parent, false);
+    }
     return ref;
 }
 

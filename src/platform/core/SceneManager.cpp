@@ -87,11 +87,25 @@ Scene& SceneManager::PersistentScene() {
 }
 
 bool SceneManager::UnloadScene(Scene& scene) {
+    const bool loaded =
+        std::any_of(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (!loaded || m_scenes.size() == 1) return false;
+    if (m_runtime.IsInFrame()) {
+        // Inside a frame the objects go through deferred destruction and the scene follows at the end.
+        for (GameObject* root : scene.RootObjects()) root->Destroy();
+        if (std::find(m_deferredUnloads.begin(), m_deferredUnloads.end(), &scene) == m_deferredUnloads.end())
+            m_deferredUnloads.push_back(&scene);
+        return true;
+    }
+    return UnloadNow(scene);
+}
+
+bool SceneManager::UnloadNow(Scene& scene) {
+    // Compares addresses only: a scene already removed by a single-mode load is simply not found.
     const auto it =
         std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == m_scenes.end() || m_scenes.size() == 1) return false;
-    // Roots first; destroying a root takes its children with it.
-    for (GameObject* root : scene.RootObjects()) m_runtime.DestroyNow(*root);
+    m_runtime.DestroySceneObjectsNow(scene);
     const std::unique_ptr<Scene> removed = std::move(*it);
     m_scenes.erase(it);
     if (m_active == &scene) m_active = m_scenes.back().get();
@@ -99,8 +113,7 @@ bool SceneManager::UnloadScene(Scene& scene) {
 }
 
 void SceneManager::DestroyAllExceptPersistent() {
-    for (const auto& scene : m_scenes)
-        for (GameObject* root : scene->RootObjects()) m_runtime.DestroyNow(*root);
+    for (const auto& scene : m_scenes) m_runtime.DestroySceneObjectsNow(*scene);
     m_scenes.clear();
     m_active = nullptr;
 }
@@ -138,6 +151,7 @@ void SceneManager::TickAsyncLoads() {
 }
 
 void SceneManager::RunDeferredLoads() {
+    for (Scene* scene : std::exchange(m_deferredUnloads, {})) UnloadNow(*scene);
     for (int round = 0; round < 4 && !m_deferredLoads.empty(); ++round)
         for (const auto& [name, mode] : std::exchange(m_deferredLoads, {})) PerformLoad(name, mode);
 }

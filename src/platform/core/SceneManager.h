@@ -70,8 +70,9 @@ public:
     // An empty scene that no builder made; handy in tests and for additive content.
     Scene& CreateScene(std::string name);
     Scene& PersistentScene();
-    // Destroys the scene's objects at once (OnDisable, OnDestroy) and removes it. The active scene moves to
-    // the most recently loaded one; the last scene cannot be unloaded.
+    // Destroys the scene's objects (OnDisable, OnDestroy) and removes it: at once outside a frame, at the end
+    // of the frame inside one. The active scene moves to the most recently loaded one; the last scene cannot
+    // be unloaded.
     bool UnloadScene(Scene& scene);
 
 private:
@@ -81,6 +82,7 @@ private:
     void RunDeferredLoads();
     void PerformLoad(const std::string& name, LoadSceneMode mode);
     void DestroyAllExceptPersistent();
+    bool UnloadNow(Scene& scene);
 
     Runtime& m_runtime;
     std::map<std::string, SceneBuilder, std::less<>> m_builders;
@@ -90,6 +92,7 @@ private:
     int m_nextHandle = 1;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_asyncLoads;
     std::vector<std::pair<std::string, LoadSceneMode>> m_deferredLoads;
+    std::vector<Scene*> m_deferredUnloads;
 };
 
 } // namespace Torvane::Platform

@@ -68,6 +68,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::OnStart(std::function<void()> callback) {
+    m_onStart = std::move(callback);
+    return *this;
+}
+
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     m_onUpdate = std::move(callback);
     return *this;
@@ -92,6 +97,7 @@ void Tween::Render(double time) {
     if (!m_started) {
         m_started = true;
         Startup();
+        Call(m_onStart, "[Tween] OnStart");
     }
     const double loopDuration = LoopDuration();
     if (loopDuration <= 0.0) {
@@ -245,14 +251,26 @@ Sequence& Sequence::InsertCallback(double time, std::function<void()> callback) 
 void Sequence::ApplyAt(double position) {
     const double eased =
         m_duration > 0.0 ? Evaluate(GetEase(), static_cast<float>(position / m_duration)) * m_duration : 0.0;
-    for (const auto& child : std::vector(m_children)) child.tween->RenderNested(eased - child.start);
+    // Children not yet reached are rewound last-first, so that where several animate one value the
+    // earliest one's start value wins; the others then play in order. Indexes: a callback may add children.
+    for (std::size_t i = m_children.size(); i-- > 0;) {
+        const Child child = m_children[i];
+        if (eased < child.start) child.tween->RenderNested(eased - child.start);
+    }
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        const Child child = m_children[i];
+        if (eased >= child.start) child.tween->RenderNested(eased - child.start);
+    }
     const double last = m_lastPosition;
-    for (const auto& entry : std::vector(m_callbacks)) {
-        const bool crossed = last < 0.0 ? entry.time <= eased + TIME_EPSILON
-                             : eased >= last
-                                 ? entry.time > last + TIME_EPSILON && entry.time <= eased + TIME_EPSILON
-                                 : entry.time < last - TIME_EPSILON && entry.time >= eased - TIME_EPSILON;
-        if (crossed) Call(entry.callback, "[Tween] sequence callback");
+    for (std::size_t i = 0; i < m_callbacks.size(); ++i) {
+        const double time = m_callbacks[i].time;
+        const bool crossed = last < 0.0      ? time <= eased + TIME_EPSILON
+                             : eased >= last ? time > last + TIME_EPSILON && time <= eased + TIME_EPSILON
+                                             : time < last - TIME_EPSILON && time >= eased - TIME_EPSILON;
+        if (!crossed) continue;
+        // A copy: the callback may add callbacks to this sequence.
+        const std::function<void()> callback = m_callbacks[i].callback;
+        Call(callback, "[Tween] sequence callback");
     }
     m_lastPosition = eased;
 }

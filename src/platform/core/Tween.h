@@ -45,6 +45,8 @@ public:
     Tween& SetId(int id);
     Tween& OnComplete(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
+    // Runs once when the tween starts playing (after its delay), before its first value is applied.
+    Tween& OnStart(std::function<void()> callback);
     // Runs once when the tween ends for any reason (completed, killed, target gone).
     Tween& OnKill(std::function<void()> callback);
 
@@ -108,6 +110,7 @@ private:
     double m_delayElapsed = 0.0;
     double m_elapsed = 0.0;
     int m_lastLoop = -1;
+    std::function<void()> m_onStart;
     std::function<void()> m_onComplete;
     std::function<void()> m_onUpdate;
     std::function<void()> m_onKill;

@@ -54,14 +54,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced costs nothing but that guarantee.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 Result<void> WriteAtomically(const std::filesystem::path& path, const char* data, std::size_t size) {
     if (path.filename().empty())
         return Error{fmt::format("cannot write '{}': not a file name", path.string())};
@@ -70,6 +62,8 @@ Result<void> WriteAtomically(const std::filesystem::path& path, const char* data
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return SystemError("write", path, errno);
 
+    // The data reaches the disk before the rename, so even a power cut leaves the old file or the new one.
+    // The folder is not synced: a lost rename only brings back the old file.
     const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
@@ -85,7 +79,6 @@ Result<void> WriteAtomically(const std::filesystem::path& path, const char* data
         ::unlink(temporary.c_str());
         return SystemError("write", path, code);
     }
-    SyncFolder(folder);
     return Success();
 }
 

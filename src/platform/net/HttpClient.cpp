@@ -135,6 +135,8 @@ struct HttpClient::State {
     // Finished transfers waiting for the next pump to deliver them.
     std::vector<HttpRequestId> ready;
     ServiceRegistration pump;
+    // Cleared when the client dies, so that a completion which destroys its own client ends the pump.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     ~State() {
         for (auto& [id, transfer] : transfers) {
@@ -154,7 +156,9 @@ HttpClient::HttpClient(Runtime& runtime) : HttpClient() {
     m_state->pump = runtime.RegisterService(ServicePhase::Input, "http", [this] { Pump(); });
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    *m_state->alive = false;
+}
 
 HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback onComplete) {
     auto transfer = std::make_unique<Transfer>();
@@ -204,6 +208,7 @@ void HttpClient::Pump() {
     // 1. Deliver what finished before this pump. Callbacks may send or abort; the list is a snapshot.
     std::vector<HttpRequestId> deliver;
     deliver.swap(m_state->ready);
+    const std::shared_ptr<bool> alive = m_state->alive;
     for (const HttpRequestId id : deliver) {
         const auto it = m_state->transfers.find(id);
         if (it == m_state->transfers.end()) continue; // aborted after it finished
@@ -216,6 +221,7 @@ void HttpClient::Pump() {
         if (!transfer->callback) continue;
         Guarded(fmt::format("[Http] completion of {}", WithoutQuery(transfer->url)),
                 [&] { transfer->callback(transfer->response); });
+        if (!*alive) return;
     }
 
     // 2. Move the transfers on and collect the ones that finished, for the next pump.

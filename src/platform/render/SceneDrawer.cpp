@@ -73,15 +73,18 @@ DrawStats SceneDrawer::Draw(Renderer& renderer, const Runtime& runtime) {
     if (Screen::Width() != size.width || Screen::Height() != size.height)
         Screen::SetSize(size.width, size.height);
     stats.sprites = DrawWorld(renderer, runtime, size);
+    std::optional<Rect> clip;
     for (Canvas* canvas : CanvasesInDrawOrder(runtime)) {
         m_items.clear();
         CollectCanvasItems(*canvas, m_items);
         for (const UiDrawItem& item : m_items) {
             if (item.alpha <= 0.0f) continue;
+            if (item.clip != clip) renderer.SetClip(clip = item.clip);
             item.graphic->Draw(renderer, item.toScreen, item.rect, item.alpha);
             ++stats.graphics;
         }
     }
+    if (clip) renderer.SetClip(std::nullopt);
     return stats;
 }
 

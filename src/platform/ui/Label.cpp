@@ -94,9 +94,13 @@ int Label::LineCount() {
 }
 
 float Label::PreferredWidth() {
+    const Key key = MakeKey({}, 0.0f);
+    if (key == m_preferredKey) return m_preferredWidth;
     TextSettings s = m_settings;
     s.wordWrap = false;
-    return LayoutText(FontLibrary::Shared(), m_text, s, {}).width;
+    m_preferredWidth = LayoutText(FontLibrary::Shared(), m_text, s, {}).width;
+    m_preferredKey = key;
+    return m_preferredWidth;
 }
 
 float Label::PreferredHeight() {

@@ -2,6 +2,7 @@
 
 #include "platform/render/text/TextLayout.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ class Texture;
 // A text label: UTF-8 with optional rich-text styles, laid out in its rectangle. Auto-size picks the largest
 // font size between the bounds that fits; switching it off keeps the size it found. Text is rasterised at
 // the pixel size it is drawn at and kept until the text, its settings or that size change.
-class Label : public Graphic {
+class Label : public Graphic, public ILayoutElement {
 public:
     const std::string& Text() const { return m_text; }
     // Invalid UTF-8 and glyphs that no font has are drawn as U+FFFD and reported once in the log.
@@ -49,6 +50,7 @@ public:
     // Width the text wants without wrapping, height at the current width.
     float PreferredWidth();
     float PreferredHeight();
+    Vector2 PreferredSize() override { return {PreferredWidth(), PreferredHeight()}; }
 
     void Draw(Renderer& renderer, const Affine2D& localToScreen, const Rect& rect, float groupAlpha) override;
 
@@ -85,6 +87,9 @@ private:
     Key m_drawKey;
     TextLayoutResult m_drawLayout;
     std::vector<std::shared_ptr<Texture>> m_runImages;
+    // Layout groups ask for the preferred width every frame; it only changes with the text and settings.
+    Key m_preferredKey;
+    float m_preferredWidth = 0.0f;
 };
 
 } // namespace Torvane::Platform

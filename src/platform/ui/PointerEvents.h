@@ -18,6 +18,8 @@ struct PointerEventData {
 class IPointerHandler {
 public:
     virtual void OnPointerDown(const PointerEventData& /*event*/) {}
+    // The finger moved while down; goes to the object that got the pointer down.
+    virtual void OnPointerDrag(const PointerEventData& /*event*/) {}
     // Goes to the object that got the pointer down, wherever the finger is lifted.
     virtual void OnPointerUp(const PointerEventData& /*event*/) {}
     // After an up over the same object that got the down.

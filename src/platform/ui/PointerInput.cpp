@@ -21,6 +21,19 @@ bool HasHandler(const GameObject& object) {
     return false;
 }
 
+// Window points to output pixels, which differ on high-DPI screens.
+void WindowToPixels(Uint32 windowId, float& scaleX, float& scaleY) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_GetRendererOutputSize(r, &pw, &ph);
+    if (w > 0 && h > 0 && pw > 0 && ph > 0) {
+        scaleX = static_cast<float>(pw) / static_cast<float>(w);
+        scaleY = static_cast<float>(ph) / static_cast<float>(h);
+    }
+}
+
 template <class F>
 void ForEachHandler(GameObject& object, F&& call) {
     const auto components = object.AllComponents();
@@ -52,6 +65,13 @@ void PointerInput::QueuePointerDown(Vector2 position) {
 void PointerInput::QueuePointerUp(Vector2 position) {
     m_queue.push_back({Kind::Up, position});
 }
+void PointerInput::QueuePointerMove(Vector2 position) {
+    // Only the latest position of a run of moves matters.
+    if (!m_queue.empty() && m_queue.back().kind == Kind::Move)
+        m_queue.back().position = position;
+    else
+        m_queue.push_back({Kind::Move, position});
+}
 void PointerInput::QueueBackKey() {
     m_queue.push_back({Kind::Back, {}});
 }
@@ -62,19 +82,19 @@ void PointerInput::QueueSdlEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
         // Touches also arrive as mouse events; one finger is all the game uses.
         if (event.button.button != SDL_BUTTON_LEFT) return;
-        // Window points to output pixels, which differ on high-DPI screens.
         float scaleX = 1.0f, scaleY = 1.0f;
-        if (SDL_Window* window = SDL_GetWindowFromID(event.button.windowID)) {
-            int w = 0, h = 0, pw = 0, ph = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_GetRendererOutputSize(r, &pw, &ph);
-            if (w > 0 && h > 0 && pw > 0 && ph > 0)
-                scaleX = static_cast<float>(pw) / static_cast<float>(w),
-                scaleY = static_cast<float>(ph) / static_cast<float>(h);
-        }
+        WindowToPixels(event.button.windowID, scaleX, scaleY);
         const Vector2 p{static_cast<float>(event.button.x) * scaleX,
                         static_cast<float>(event.button.y) * scaleY};
         m_queue.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up, p});
+        return;
+    }
+    case SDL_MOUSEMOTION: {
+        if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return;
+        float scaleX = 1.0f, scaleY = 1.0f;
+        WindowToPixels(event.motion.windowID, scaleX, scaleY);
+        QueuePointerMove(
+            {static_cast<float>(event.motion.x) * scaleX, static_cast<float>(event.motion.y) * scaleY});
         return;
     }
     case SDL_KEYDOWN:
@@ -94,6 +114,7 @@ void PointerInput::ProcessQueue() {
         switch (q.kind) {
         case Kind::Down: Down(q.position); break;
         case Kind::Up: Up(q.position); break;
+        case Kind::Move: Move(q.position); break;
         case Kind::Back: m_backKeyDown = true; break;
         }
     }
@@ -119,6 +140,15 @@ void PointerInput::Down(Vector2 position) {
     if (target == nullptr) return;
     const PointerEventData data{position, target};
     ForEachHandler(*target, [&](IPointerHandler& h) { h.OnPointerDown(data); });
+}
+
+void PointerInput::Move(Vector2 position) {
+    m_position = position;
+    if (!m_pointerDown) return;
+    GameObject* pressed = m_pressed.Get();
+    if (pressed == nullptr) return;
+    const PointerEventData data{position, pressed};
+    ForEachHandler(*pressed, [&](IPointerHandler& h) { h.OnPointerDrag(data); });
 }
 
 void PointerInput::Up(Vector2 position) {

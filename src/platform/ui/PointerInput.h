@@ -28,6 +28,7 @@ public:
     // Screen pixels, origin top-left; handled in the next input phase.
     void QueuePointerDown(Vector2 position);
     void QueuePointerUp(Vector2 position);
+    void QueuePointerMove(Vector2 position);
     void QueueBackKey();
     // Turns mouse, touch and key events into queued input; window-size and quit events are not input.
     void QueueSdlEvent(const SDL_Event& event);
@@ -38,7 +39,7 @@ public:
     Vector2 PointerPosition() const { return m_position; }
 
 private:
-    enum class Kind : std::uint8_t { Down = 0, Up = 1, Back = 2 };
+    enum class Kind : std::uint8_t { Down = 0, Up = 1, Move = 2, Back = 3 };
     struct Queued {
         Kind kind;
         Vector2 position;
@@ -47,6 +48,7 @@ private:
     void ProcessQueue();
     void Down(Vector2 position);
     void Up(Vector2 position);
+    void Move(Vector2 position);
     GameObject* HitAt(Vector2 position) const;
 
     Runtime& m_runtime;

@@ -41,6 +41,18 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
     return GetRect().Contains(m.Inverse().Apply(screenPoint));
 }
 
+Vector2 RectTransform::PivotScreenPosition() const {
+    return LocalToScreen().Apply({0.0f, 0.0f});
+}
+
+void RectTransform::SetPivotScreenPosition(Vector2 screenPoint) {
+    const Frame frame = ParentFrame();
+    if (frame.parentToScreen.Determinant() == 0.0f) return;
+    const Vector2 inParent = frame.parentToScreen.Inverse().Apply(screenPoint);
+    const Vector2 current = PlaceRect(frame.parentRect, m_spec).pivotPosition;
+    m_spec.anchoredPosition = m_spec.anchoredPosition + (inParent - current);
+}
+
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect parent = ParentFrame().parentRect;
     if (axis == 0)

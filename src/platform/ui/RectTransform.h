@@ -39,6 +39,10 @@ public:
     // Screen-pixel corners: bottom-left, bottom-right, top-right, top-left of the rectangle.
     std::array<Vector2, 4> ScreenCorners() const;
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // The pivot in screen pixels, and moving the node (through its anchored position) so that the pivot lands
+    // on a screen point: how one UI node flies to where another one is.
+    Vector2 PivotScreenPosition() const;
+    void SetPivotScreenPosition(Vector2 screenPoint);
 
     // The parent's rect transform, if the parent has one.
     RectTransform* ParentRect() const;

@@ -14,8 +14,16 @@
 namespace Torvane::Platform {
 
 namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.XMax(), b.XMax());
+    const float y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 void Walk(GameObject& object, const Rect& parentRect, const Affine2D& parentToScreen, GroupState group,
-          bool isCanvasRoot, std::vector<UiDrawItem>& out) {
+          std::optional<Rect> clip, bool isCanvasRoot, std::vector<UiDrawItem>& out) {
     if (!object.ActiveInHierarchy()) return;
     if (!isCanvasRoot && object.GetComponent<Canvas>() != nullptr) return;
     const RectTransform* rt = object.GetComponent<RectTransform>();
@@ -33,9 +41,13 @@ void Walk(GameObject& object, const Rect& parentRect, const Affine2D& parentToSc
                                                  t.LocalEulerAngles(), t.LocalScale());
     for (Graphic* g : object.GetComponents<Graphic>())
         if (g->Enabled())
-            out.push_back({g, placement.localRect, toScreen, group.alpha, group.blocksRaycasts});
+            out.push_back({g, placement.localRect, toScreen, group.alpha, group.blocksRaycasts, clip});
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+        const Rect bounds = BoundsOf(TransformedCorners(toScreen, placement.localRect));
+        clip = clip ? Intersect(*clip, bounds) : bounds;
+    }
     for (GameObject* child : object.Children())
-        Walk(*child, placement.localRect, toScreen, group, false, out);
+        Walk(*child, placement.localRect, toScreen, group, clip, false, out);
 }
 } // namespace
 
@@ -64,7 +76,7 @@ void CollectCanvasItems(Canvas& canvas, std::vector<UiDrawItem>& out) {
         parentRect = mapping.canvasRect;
         parentToScreen = mapping.canvasToScreen;
     }
-    Walk(object, parentRect, parentToScreen, above, true, out);
+    Walk(object, parentRect, parentToScreen, above, std::nullopt, true, out);
 }
 
 GameObject* RaycastUi(const Runtime& runtime, Vector2 screenPoint) {
@@ -76,6 +88,7 @@ GameObject* RaycastUi(const Runtime& runtime, Vector2 screenPoint) {
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
             if (!item->blocksRaycasts || !item->graphic->RaycastTarget()) continue;
             if (item->toScreen.Determinant() == 0.0f) continue;
+            if (item->clip && !item->clip->Contains(screenPoint)) continue;
             if (item->rect.Contains(item->toScreen.Inverse().Apply(screenPoint)))
                 return &item->graphic->GetGameObject();
         }

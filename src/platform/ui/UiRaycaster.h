@@ -2,6 +2,9 @@
 
 #include "platform/render/Geometry.h"
 
+#include "platform/core/Component.h"
+
+#include <optional>
 #include <vector>
 
 namespace Torvane::Platform {
@@ -11,6 +14,10 @@ class GameObject;
 class Graphic;
 class Runtime;
 
+// Clips everything under its object to the object's rectangle, for drawing and for the pointer (scroll
+// lists). Clipping follows the rectangle's screen bounds.
+class RectMask : public Component {};
+
 // One graphic ready to draw or hit-test: its rectangle, the map to screen pixels and its groups' state.
 struct UiDrawItem {
     Graphic* graphic = nullptr;
@@ -18,6 +25,8 @@ struct UiDrawItem {
     Affine2D toScreen;
     float alpha = 1.0f;
     bool blocksRaycasts = true;
+    // Screen-pixel clip of the masks above, if any.
+    std::optional<Rect> clip;
 };
 
 // Enabled canvases on active objects, in drawing order (sort order, then creation).

@@ -83,6 +83,19 @@ TEST_F(ContainersTest, GamesPlayedAreCountedByDayOfMonth) {
     EXPECT_TRUE(stats.games_lost.empty());
 }
 
+TEST_F(ContainersTest, VictoryDefeatRatioWeighsLevelsByTheSettingsCurves) {
+    UserSettings settings;
+    ASSERT_TRUE(SettingsAssets::Load(SettingsAssets::USER_SETTINGS, settings));
+    UserStats stats;
+    stats.ResetUserStats();
+    stats.games_won = {2, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    stats.games_lost = {1};
+    // Level 0: 0.2 x 2 wins over (1.0 x 2 x 1 loss); level 9: 1.0 x 1 win.
+    EXPECT_NEAR(stats.GetVictoryDefeatRatio(settings), 0.2F + 1.0F, 1e-5F);
+    stats.games_played_data = {15};
+    EXPECT_NEAR(stats.GetSkillRatio(settings), (1.2F * 0.8F + 0.5F * 1.1F) * 0.5F, 1e-5F);
+}
+
 TEST_F(ContainersTest, DefaultLevelsFollowTheABGroup) {
     struct Case {
         ABGroup group;

@@ -32,6 +32,8 @@ TEST_F(PreferencesTest, FreshInstallDefaults) {
     EXPECT_EQ(GamePreferences::SessionTime(), DateTimeUtility::MinValue());
     EXPECT_FALSE(GamePreferences::MatchAIDifficultyDecrease());
     EXPECT_FALSE(m_store->HasKey(GamePreferences::K_first_run));
+    EXPECT_TRUE(GamePreferences::URL_TOS().starts_with("https://"));
+    EXPECT_TRUE(GamePreferences::URL_PRIVACY_POLICY().starts_with("https://"));
 }
 
 TEST_F(PreferencesTest, SettersWriteThroughInTheStoredForms) {

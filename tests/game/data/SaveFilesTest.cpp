@@ -115,6 +115,10 @@ TEST_F(SaveFilesTest, FallsBackOnTheDeviceIdentifierAndResealsWithThePassPhrase)
     Data::PuzzlesData puzzles;
     EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Loaded);
     EXPECT_EQ(puzzles.selectedPuzzleID, "p-7");
+    EXPECT_EQ(SaveFiles::LoadFromFile<Data::PuzzlesData>("PuzzleData").selectedPuzzleID, "p-7");
+    const std::string text = EncryptionUtility::EncryptString(R"({"selectedLevelNumber":3})").Value();
+    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>(text).selectedLevelNumber, 3);
+    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>("garbage").selectedLevelNumber, 0);
     puzzles.Save();
     EXPECT_NE(ReadSave("PuzzleData").find("p-7"), std::string::npos);
 }

@@ -123,6 +123,18 @@ TEST(RandomUtil, ATrailingZeroWeightIsNeverChosen) {
     }
 }
 
+TEST(RandomUtil, InterpolatesBetweenClampedCurves) {
+    struct Flat {
+        float value;
+        float Evaluate(float) const { return value; }
+    };
+    RandomUtil::Engine rng{3};
+    EXPECT_FLOAT_EQ(RandomUtil::InterpolateMinMaxCurves(Flat{0.2F}, Flat{0.6F}, Flat{0.5F}, 0.0F, rng), 0.4F);
+    // Values outside [0, 1] are clamped first.
+    EXPECT_FLOAT_EQ(RandomUtil::InterpolateMinMaxCurves(Flat{-1.0F}, Flat{3.0F}, Flat{2.0F}, 0.0F, rng),
+                    1.0F);
+}
+
 TEST(FormatUtility, NumbersAndRemainingTime) {
     EXPECT_EQ(FormatUtility::FormatNumber(0.1234567), "0.123457");
     EXPECT_EQ(FormatUtility::FormatNumber(12.0), "12.000000");

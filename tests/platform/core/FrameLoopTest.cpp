@@ -166,4 +166,14 @@ TEST(FrameLoop, PostedActionsRunInTheMainThreadPhaseAndOwnedOnesDropWithTheirOwn
     EXPECT_THAT(journal, ElementsAre("late"));
 }
 
+TEST(FrameLoop, RuntimesMayEndInAnyOrder) {
+    auto first = std::make_unique<HeadlessHarness>();
+    auto second = std::make_unique<HeadlessHarness>();
+    EXPECT_EQ(Runtime::TryCurrent(), &second->GetRuntime());
+    first.reset();
+    EXPECT_EQ(Runtime::TryCurrent(), &second->GetRuntime());
+    second.reset();
+    EXPECT_EQ(Runtime::TryCurrent(), nullptr);
+}
+
 } // namespace

@@ -210,4 +210,81 @@ TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {
     EXPECT_FALSE(harness.GetRuntime().FindObjectByName("deep")->ActiveInHierarchy());
 }
 
+TEST(Scene, AdditiveScenesUnloadAtOnceOutsideAFrameAndAtTheEndInsideOne) {
+    HeadlessHarness harness;
+    harness.Scenes().RegisterScene("Overlay", [](Scene& scene) { scene.CreateObject("overlay-object"); });
+    ASSERT_TRUE(harness.Scenes().LoadScene("Overlay", LoadSceneMode::Additive));
+    EXPECT_EQ(harness.Scenes().LoadedScenes().size(), 2u);
+    Scene* overlay = harness.Scenes().GetSceneByName("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(harness.Scenes().UnloadScene(*overlay));
+    EXPECT_EQ(harness.GetRuntime().FindObjectByName("overlay-object"), nullptr);
+    EXPECT_FALSE(harness.Scenes().UnloadScene(harness.ActiveScene())); // the last scene stays
+
+    harness.Scenes().LoadScene("Overlay", LoadSceneMode::Additive);
+    struct Unloader : Component {
+        bool ran = false;
+        void Update() override {
+            if (ran) return;
+            ran = true;
+            EXPECT_TRUE(GetRuntime().Scenes().UnloadScene(*GetRuntime().Scenes().GetSceneByName("Overlay")));
+            EXPECT_NE(GetRuntime().Scenes().GetSceneByName("Overlay"), nullptr); // still there this frame
+        }
+    };
+    auto& unloader =
+        harness.Scenes().GetSceneByName("Untitled")->CreateObject("unloader").AddComponent<Unloader>();
+    harness.Step();
+    EXPECT_TRUE(unloader.ran);
+    EXPECT_EQ(harness.Scenes().GetSceneByName("Overlay"), nullptr);
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 1u);
+}
+
+TEST(Scene, CallbacksThatGrowOrReshapeADyingSubtreeLeaveNothingDangling) {
+    HeadlessHarness harness;
+    struct Rebuilder : Component {
+        GameObject* outsider = nullptr;
+        GameObject* adopted = nullptr;
+        void OnDestroy() override {
+            Scene& scene = GetGameObject().GetScene();
+            scene.CreateObject("late-child", &GetGameObject()).AddComponent<Marker>();
+            GetGameObject().AddComponent<Marker>();
+            outsider->SetParent(&GetGameObject()); // joins the dying subtree
+            adopted->SetParent(nullptr);           // leaves it, but was already marked
+        }
+    };
+    auto& root = harness.ActiveScene().CreateObject("root");
+    auto& adopted = harness.ActiveScene().CreateObject("adopted", &root);
+    auto& outsider = harness.ActiveScene().CreateObject("outsider");
+    auto& rebuilder = root.AddComponent<Rebuilder>();
+    rebuilder.outsider = &outsider;
+    rebuilder.adopted = &adopted;
+    auto& keeper = harness.ActiveScene().CreateObject("keeper");
+    root.Destroy();
+    LogCapture capture;
+    harness.Step();
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 1u);
+    EXPECT_EQ(harness.GetRuntime().FindObjectByName("keeper"), &keeper);
+    EXPECT_EQ(harness.GetRuntime().FindFirstObjectByType<Marker>(), nullptr);
+    EXPECT_TRUE(capture.Contains("while it is being destroyed", LogLevel::Warning));
+    harness.Step();
+}
+
+TEST(Scene, UnloadingSurvivesRootsThatGatherOtherRootsAsTheyDie) {
+    HeadlessHarness harness;
+    harness.Scenes().RegisterScene("Next", [](Scene&) {});
+    struct Gatherer : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override {
+            other->SetParent(&GetGameObject());
+            GetGameObject().GetScene().CreateObject("spawned-while-dying");
+        }
+    };
+    auto& first = harness.ActiveScene().CreateObject("first");
+    auto& second = harness.ActiveScene().CreateObject("second");
+    first.AddComponent<Gatherer>().other = &second;
+    harness.Scenes().LoadScene("Next");
+    EXPECT_EQ(harness.GetRuntime().LiveObjectCount(), 0u);
+    EXPECT_EQ(harness.Scenes().LoadedScenes().size(), 1u);
+}
+
 } // namespace

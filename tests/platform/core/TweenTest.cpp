@@ -213,4 +213,53 @@ TEST_F(TweenFixture, NestedSequencesLoopWithTheirParent) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenFixture, ColoursAndVectorsInterpolateComponentWise) {
+    Color colour = Color::White();
+    Vector2 anchored{};
+    tweens
+        .To<Color>(Owner(target), Color{1, 1, 1, 0}, Color{0, 0.5f, 1, 1}, 1.0,
+                   [&](const Color& c) { colour = c; })
+        ->SetEase(Ease::Linear);
+    tweens
+        .To<Vector2>(
+            Owner(target),
+            [] {
+                return Vector2{0, -340};
+            },
+            [&](const Vector2& v) { anchored = v; }, Vector2{0, 0}, 0.4)
+        ->SetEase("out-quart")
+        .SetDelay(0.2);
+    harness.Step(4);
+    EXPECT_NEAR(colour.g, 0.8f, 1e-5f);
+    EXPECT_NEAR(colour.a, 0.4f, 1e-5f);
+    EXPECT_NEAR(anchored.y, -340.0f * (1.0f - Evaluate(Ease::OutQuart, 0.5f)), 1e-3f);
+}
+
+TEST_F(TweenFixture, RestartLoopsRewindEveryChildToTheStartOfThePass) {
+    // The hint ghost: fade in with a move, a pause, a fade out; three passes from the source each time.
+    float alpha = 0.0f;
+    int starts = 0;
+    bool done = false;
+    auto fade = [&](float to, double duration) {
+        return tweens.To<float>(
+            {}, [&] { return alpha; }, [&](const float& a) { alpha = a; }, to, duration);
+    };
+    target.GetTransform().SetLocalPosition({0, 0, -5});
+    auto seq = tweens.CreateSequence(Owner(target));
+    seq->Append(fade(1.0f, 0.2)->SetEase(Ease::Linear).OnStart([&] { ++starts; }));
+    seq->Join(tweens.MoveLocal(target, {8, 0, -5}, 0.8)->SetEase(Ease::Linear));
+    seq->AppendInterval(0.2);
+    seq->Append(fade(0.0f, 0.2)->SetEase(Ease::Linear));
+    seq->SetLoops(3).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    EXPECT_NEAR(seq->Duration(), 3.6, 1e-9);
+    harness.Step(13); // 1.3 s: second pass, 0.1 s in
+    EXPECT_NEAR(alpha, 0.5f, 1e-5f);
+    EXPECT_NEAR(target.GetTransform().LocalPosition().x, 1.0f, 1e-4f);
+    EXPECT_EQ(starts, 1);
+    harness.Step(23);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(alpha, 0.0f, 1e-6f);
+    EXPECT_NEAR(target.GetTransform().LocalPosition().x, 8.0f, 1e-4f);
+}
+
 } // namespace

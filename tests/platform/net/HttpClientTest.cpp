@@ -1,12 +1,20 @@
 #include "platform/net/HttpClient.h"
 #include "fixtures/LoopbackServer.h"
+#include "fixtures/TempFolder.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Torvane::Platform;
 using namespace std::chrono_literals;
@@ -276,4 +284,86 @@ TEST(HttpClient, ListenerThatNeverAcceptsEndsInConnectTimeout) {
     request.connectTimeout = 300ms;
     const HttpResponse response = Fetch(client, request);
     EXPECT_EQ(response.error, HttpError::ConnectTimeout) << response.errorMessage;
+}
+
+TEST(HttpClient, CompletionMayDestroyItsOwnClient) {
+    LoopbackServer server;
+    server.Script("/ok", ScriptedReply::Answer(200, "ok"));
+    auto client = std::make_unique<HttpClient>();
+    int calls = 0;
+    auto destroy = [&](const HttpResponse&) {
+        ++calls;
+        client.reset();
+    };
+    client->Send(HttpRequest::Get(server.Url("/ok")), destroy);
+    client->Send(HttpRequest::Get("not a url"), destroy);
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (client && std::chrono::steady_clock::now() < end) {
+        client->Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(client, nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// `openssl s_server` with a self-signed certificate, on a loopback port, for as long as the value lives.
+class SelfSignedTlsServer {
+public:
+    SelfSignedTlsServer() : m_port(LoopbackServer::UnusedPort()) {
+        const std::string cert = (m_folder / "cert.pem").string();
+        const std::string key = (m_folder / "key.pem").string();
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout '" + key +
+            "' -out '" + cert + "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        const std::string accept = "127.0.0.1:" + std::to_string(m_port);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+                     cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~SelfSignedTlsServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // Waits (in real time, briefly) until the server accepts connections.
+    bool Ready() const {
+        for (int attempt = 0; m_pid > 0 && attempt < 200; ++attempt) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(m_port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            if (connected) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    Torvane::Testing::TempFolder m_folder;
+    std::uint16_t m_port;
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+TEST(HttpClient, UntrustedCertificateIsRefused) {
+    SelfSignedTlsServer server;
+    ASSERT_TRUE(server.Ready());
+    HttpClient client;
+    const HttpResponse response = Fetch(client, HttpRequest::Get(server.Url()));
+    EXPECT_EQ(response.error, HttpError::Transport);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_NE(response.errorMessage.find("certificate"), std::string::npos) << response.errorMessage;
 }

@@ -33,6 +33,23 @@ TEST(UiModelTest, DesignResolutionMapsToTheWindowAtEverySize) {
     }
 }
 
+TEST(UiModelTest, NodeMovesOntoAnotherNodesScreenPosition) {
+    UiTestScene ui;
+    Canvas& canvas = ui.AddCanvas("canvas", 0);
+    GameObject& header = ui.AddNode("header", canvas.GetGameObject(), {0, 1000}, {600, 200});
+    GameObject& target = ui.AddNode("hints", header, {250, 0}, {50, 50});
+    GameObject& mirrored = ui.AddNode("mirrored", canvas.GetGameObject(), {0, -500}, {400, 400});
+    mirrored.GetTransform().SetLocalEulerAngles({0, 180, 0});
+    GameObject& icon = ui.AddNode("icon", mirrored, {100, 0}, {20, 20});
+    RectTransform& iconRect = *icon.GetComponent<RectTransform>();
+    EXPECT_NEAR(iconRect.PivotScreenPosition().x, ui.ScreenPoint({-100, -500}).x, 1e-3f);
+    const Vector2 goal = target.GetComponent<RectTransform>()->PivotScreenPosition();
+    iconRect.SetPivotScreenPosition(goal);
+    EXPECT_NEAR(iconRect.PivotScreenPosition().x, goal.x, 1e-3f);
+    EXPECT_NEAR(iconRect.PivotScreenPosition().y, goal.y, 1e-3f);
+    EXPECT_NEAR(goal.x, ui.ScreenPoint({250, 1000}).x, 1e-3f);
+}
+
 TEST(UiModelTest, CanvasGroupsCombineDownTheTree) {
     UiTestScene ui;
     Canvas& canvas = ui.AddCanvas("canvas", 0);

@@ -48,16 +48,23 @@ void PlayerProgress::ResetStats() {
     for (LevelProgress& level : levelsProgress) level = LevelProgress(level.IsLocked);
 }
 
+namespace {
+// Counts come from a file: sums are taken wide and clamped so that odd values cannot overflow.
+int ClampedSum(const std::vector<LevelProgress>& levels, std::int64_t (*count)(const LevelProgress&)) {
+    std::int64_t total = 0;
+    for (const LevelProgress& level : levels) total += count(level);
+    return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
 int PlayerProgress::GetTotalGames() const {
-    int total = 0;
-    for (const LevelProgress& level : levelsProgress) total += level.GetTotalGames();
-    return total;
+    return ClampedSum(levelsProgress, [](const LevelProgress& l) {
+        return std::int64_t{l.GamesWon} + std::int64_t{l.GamesDraw} + std::int64_t{l.GamesLost};
+    });
 }
 
 int PlayerProgress::GetTotalWins() const {
-    int total = 0;
-    for (const LevelProgress& level : levelsProgress) total += level.GamesWon;
-    return total;
+    return ClampedSum(levelsProgress, [](const LevelProgress& l) { return std::int64_t{l.GamesWon}; });
 }
 
 int PlayerProgress::PreviousProgressLevel() const {

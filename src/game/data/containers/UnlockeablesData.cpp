@@ -43,11 +43,12 @@ int UnlockeablesData::GetNextUnlockLevel(bool restore) const {
 }
 
 int UnlockeablesData::GetNextUnlockLevel(bool restore, int totalWins) {
-    const int wins = std::max(0, totalWins);
-    if (restore)
-        return std::max(N_LEVELS_TO_UNLOCK,
-                        (wins + N_LEVELS_TO_UNLOCK - 1) / N_LEVELS_TO_UNLOCK * N_LEVELS_TO_UNLOCK);
-    return (wins / N_LEVELS_TO_UNLOCK + 1) * N_LEVELS_TO_UNLOCK;
+    // Wide arithmetic: a win count read from a file may sit near the int32 limit.
+    const std::int64_t wins = std::max(0, totalWins);
+    const std::int64_t step = N_LEVELS_TO_UNLOCK;
+    const std::int64_t next =
+        restore ? std::max(step, (wins + step - 1) / step * step) : (wins / step + 1) * step;
+    return static_cast<int>(std::min<std::int64_t>(next, INT32_MAX));
 }
 
 } // namespace Torvane::Data

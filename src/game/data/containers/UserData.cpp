@@ -2,6 +2,7 @@
 
 #include "game/data/containers/RecordList.h"
 #include "game/data/manager/SaveFiles.h"
+#include "platform/app/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Base64.h"
 

@@ -4,8 +4,10 @@
 
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/SaveGameUtil.h"
+#include "game/data/preferences/GamePreferences.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "platform/app/DeviceId.h"
 #include "platform/core/Runtime.h"
 
 namespace Torvane::Data {
@@ -33,7 +35,10 @@ void DataManager::Awake() {
     SettingsAssets::Load(SettingsAssets::USER_SETTINGS, m_userSettings);
     if (m_saveSettings.passPhrase.empty())
         Platform::Log::Warning("[DataManager] no save-file pass phrase is configured");
-    EncryptionUtility::Configure(m_saveSettings.passPhrase, EncryptionUtility::DeviceId());
+    // Files of older installs were sealed with the device's identifier; it is the second key tried.
+    std::string deviceId = EncryptionUtility::DeviceId();
+    if (deviceId.empty()) deviceId = Platform::DeviceId::Get();
+    EncryptionUtility::Configure(m_saveSettings.passPhrase, std::move(deviceId));
 
     // A failed write is reported on the main thread, through the executor, once this frame's work is done.
     const auto self = Platform::Handle<DataManager>::From(*this);
@@ -53,11 +58,23 @@ void DataManager::Awake() {
     m_userCentricsData.Load();
 }
 
-void DataManager::Initialize() {
+Platform::Task<> DataManager::Initialize() {
+    // The manager may go with its scene while the task waits; nothing runs on it after that.
+    const auto self = Platform::Handle<DataManager>::From(*this);
+    co_await Platform::Yield();
+    if (!self.IsAlive()) co_return;
     ValidateDataDirectory();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     SaveFiles::MoveOldFiles();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     m_gameplayData.Load();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     m_gamesData.Load();
+    co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
+    if (!self.IsAlive()) co_return;
     if (SaveGameUtil::TryMigrateSaveGame(&m_gameplayData, m_puzzlesData, m_gamesData)) {
         m_gamesData.Save();
         m_gameplayData.ResetData();

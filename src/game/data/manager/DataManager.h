@@ -22,6 +22,7 @@
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/UIResources.h"
 #include "game/data/settings/UserSettings.h"
+#include "platform/core/Task.h"
 
 namespace Torvane::Data {
 
@@ -53,9 +54,10 @@ public:
     // added. The container must outlive the manager.
     void AddLateContainer(IDataContainer& container) { m_lateContainers.push_back(&container); }
 
-    // The loader's step: old files, the legacy game, then every remaining container. Each container that
-    // cannot be read keeps its defaults, and the ones after it still load.
-    void Initialize();
+    // The loader's step: old files, the legacy game, then every remaining container, with a frame between the
+    // first steps so that the loading screen keeps drawing. Each container that cannot be read keeps its
+    // defaults, and the ones after it still load.
+    Platform::Task<> Initialize();
     // The main-menu choices are loaded by the screen records; then the default levels.
     void PostProcessPersistentData();
 

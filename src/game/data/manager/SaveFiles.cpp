@@ -1,5 +1,8 @@
 #include "game/data/manager/SaveFiles.h"
 
+#include <set>
+#include <system_error>
+
 #include <fmt/format.h>
 
 #include "game/data/security/EncryptionUtility.h"
@@ -19,6 +22,8 @@ namespace {
 
 struct Hooks {
     std::optional<fs::path> dataPath;
+    // Unreadable files that could not be moved aside: never written over in this run.
+    std::set<fs::path> keptUnreadable;
     SaveFiles::WriteFailureHandler writeFailure;
     SaveFiles::NonFatalReporter nonFatal;
     SaveFiles::Writer writer;
@@ -108,6 +113,11 @@ bool SaveFiles::SaveToPath(const fs::path& path, std::string_view json, bool enc
 
 bool SaveFiles::WriteToDisk(const fs::path& path, std::string_view contents) {
     const Hooks& hooks = GetHooks();
+    if (hooks.keptUnreadable.contains(path)) {
+        HandleWriteFailure(
+            fmt::format("'{}' holds data that could not be read and is kept as it is", path.string()));
+        return false;
+    }
     Result<void> written = hooks.writer ? hooks.writer(path, contents) : Files::WriteText(path, contents);
     if (written) return true;
     HandleWriteFailure(written.Message());
@@ -139,6 +149,7 @@ std::optional<OrderedJson> SaveFiles::Decode(std::string_view fileText, bool enc
 
 void SaveFiles::SetAside(const fs::path& path, std::string_view fileName, const std::string& reason) {
     Result<fs::path> aside = Files::MoveAside(path);
+    if (!aside) GetHooks().keptUnreadable.insert(path);
     const std::string where =
         aside ? aside.Value().filename().string() : "in place (" + aside.Message() + ")";
     Log::Warning(
@@ -181,7 +192,8 @@ int SaveFiles::MoveOldFiles() {
     int moved = 0;
     for (const std::string& name : names.Value()) {
         const fs::path source = root / name;
-        if (!name.ends_with(FILE_EXTENSION) || !fs::is_regular_file(source)) continue;
+        std::error_code code;
+        if (!name.ends_with(FILE_EXTENSION) || !fs::is_regular_file(source, code)) continue;
         const fs::path destination = root / DATA_DIRECTORY_NAME / name;
         if (Files::Exists(destination)) {
             const fs::path stale = StaleName(source);

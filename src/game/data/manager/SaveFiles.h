@@ -50,6 +50,22 @@ public:
         if (result == LoadResult::Loaded) (void)Platform::Json::Overlay(json, record, fileName);
         return result;
     }
+    // A new record from a file (its default values when the file is missing or unreadable).
+    template <Platform::JsonRecord T>
+    static T LoadFromFile(std::string_view fileName, bool encrypted = true) {
+        T record{};
+        LoadFromFileOverride(fileName, record, encrypted);
+        return record;
+    }
+    // A new record from a stored text (sealed when `encrypted`); default values when it cannot be read.
+    template <Platform::JsonRecord T>
+    static T LoadFromJSON(std::string_view rawValue, bool encrypted = true) {
+        T record{};
+        std::string error;
+        if (std::optional<Platform::OrderedJson> json = Decode(rawValue, encrypted, error))
+            (void)Platform::Json::Overlay(*json, record, "text");
+        return record;
+    }
     // The file's object: Missing, Empty (no text), Loaded, or Unreadable (the file was moved aside).
     static LoadResult ReadJson(std::string_view fileName, bool encrypted, Platform::OrderedJson& out);
     // The file's (decrypted) text; empty when the file is missing or unreadable.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "game/data/settings/LegalLinks.h"
+#include "game/data/settings/SettingsAssets.h"
 #include "platform/core/Log.h"
 #include "platform/io/PreferenceStore.h"
 
@@ -114,6 +116,25 @@ void SetByte(std::uint8_t Values::*field, std::string_view key, std::uint8_t val
 }
 
 } // namespace
+
+namespace {
+const LegalLinks& Links() {
+    static const LegalLinks links = [] {
+        LegalLinks loaded;
+        SettingsAssets::Load(SettingsAssets::LEGAL_LINKS, loaded);
+        return loaded;
+    }();
+    return links;
+}
+} // namespace
+
+const std::string& GamePreferences::URL_TOS() {
+    return Links().termsOfService;
+}
+
+const std::string& GamePreferences::URL_PRIVACY_POLICY() {
+    return Links().privacyPolicy;
+}
 
 Platform::Event<>& GamePreferences::OnAvatarIndexUpdated() {
     return GetState().avatarUpdated;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "game/utility/DateTimeUtility.h"
@@ -55,6 +56,10 @@ public:
     static constexpr int ASYNC_SKIP_DELAY = 1;
     static constexpr std::uint8_t NONE_INDEX = 255;
     static constexpr std::uint8_t ENGLISH_LANGUAGE = 4;
+
+    // The terms-of-service and privacy-policy addresses (settings of the build, read on first use).
+    static const std::string& URL_TOS();
+    static const std::string& URL_PRIVACY_POLICY();
 
     // Raised when the avatar changes.
     static Platform::Event<>& OnAvatarIndexUpdated();

@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view BOARD_RESOURCES = "settings/board_resources.json";
     static constexpr std::string_view UI_RESOURCES = "settings/ui_resources.json";
     static constexpr std::string_view USER_SETTINGS = "settings/user_settings.json";
+    static constexpr std::string_view LEGAL_LINKS = "settings/legal_links.json";
 
     template <Platform::JsonRecord T>
     static bool Load(std::string_view name, T& record) {
