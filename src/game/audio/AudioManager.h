@@ -4,6 +4,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/audio/SoundBackend.h"
 #include "game/ui/ScreenType.h"
+#include "platform/core/Component.h"
 #include "platform/core/Runtime.h"
 
 #include <map>
@@ -80,8 +81,8 @@ private:
     Platform::ServiceRegistration m_frameService;
 };
 
-// Plays one configured sound when an interface element triggers it.
-class SoundPlayer {
+// Plays one configured sound when an interface element triggers it (bound to its events in the scene).
+class SoundPlayer final : public Platform::Component {
 public:
     SoundType m_type = SoundType::Tap;
     AudioChannel m_channel = AudioChannel::Sfx;

@@ -1,6 +1,9 @@
 #include "game/audio/AudioManager.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +206,8 @@ TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
 }
 
 TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
-    SoundPlayer player;
+    Torvane::Platform::HeadlessHarness harness;
+    auto& player = harness.ActiveScene().CreateObject("button").AddComponent<SoundPlayer>();
     player.m_type = SoundType::Move;
     player.Play();
     m_manager->Update();

@@ -1,10 +1,12 @@
 #include "game/ui/layout/DynamicHeightPanel.h"
 #include "game/ui/layout/ProgressBar.h"
 #include "game/ui/layout/RectTransformExtensions.h"
+#include "game/ui/layout/TextContainerSizeFitter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +119,40 @@ TEST(LayoutUtilities, EdgeSettersAndStretch) {
     EXPECT_FLOAT_EQ(rect.OffsetMin().y, 15.0f);
     EXPECT_FLOAT_EQ(rect.GetRect().width, 170.0f);
     EXPECT_FLOAT_EQ(rect.GetRect().height, 80.0f);
+}
+
+TEST(LayoutUtilities, TextBoxFollowsItsTextOneFrameAfterAChange) {
+    HeadlessHarness harness;
+    auto& boxObject = harness.ActiveScene().CreateObject("box");
+    auto& box = Box(boxObject, 50.0f, 20.0f);
+    auto& labelObject = harness.ActiveScene().CreateObject("label", &boxObject);
+    auto& labelRect = labelObject.AddComponent<RectTransform>();
+    RectTransformExtensions::Stretch(labelRect);
+    RectTransformExtensions::SetLeft(labelRect, 8.0f);
+    RectTransformExtensions::SetRight(labelRect, 8.0f);
+    RectTransformExtensions::SetTop(labelRect, 4.0f);
+    RectTransformExtensions::SetBottom(labelRect, 4.0f);
+    auto& label = labelObject.AddComponent<Label>();
+    label.SetWordWrap(false);
+    label.SetText("Hint");
+    auto& fitter = boxObject.AddComponent<Torvane::Utility::UI::TextContainerSizeFitter>();
+    fitter._textContainerRectTransform = Handle<RectTransform>::From(box);
+    fitter._textLabel = Handle<Label>::From(label);
+    fitter._verticalTextOffset = 2.0f;
+    harness.Step(3);
+    const auto first = box.SizeDelta();
+    EXPECT_FLOAT_EQ(first.x, label.RenderedSize().x + 16.0f);
+    EXPECT_FLOAT_EQ(first.y, label.RenderedSize().y + 10.0f);
+
+    fitter.ChangeText("A much longer hint text");
+    harness.Step();
+    EXPECT_FLOAT_EQ(box.SizeDelta().x, first.x); // not yet: the resize waits a frame, then its own frame
+    harness.Step(2);
+    EXPECT_GT(box.SizeDelta().x, first.x);
+    EXPECT_FLOAT_EQ(box.SizeDelta().x, label.RenderedSize().x + 16.0f);
+
+    fitter._fitHorizontally = false;
+    fitter.ResizeTextContainer();
+    harness.Step(2);
+    EXPECT_FLOAT_EQ(box.SizeDelta().x, 50.0f);
 }
