@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/preferences/GamePreferences.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -113,3 +114,16 @@ TEST_F(DataManagerTest, AFailedWriteIsReportedOnTheMainThreadQueue) {
 }
 
 } // namespace
+
+TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
+    Data::ScreenRecords::ResetForTests();
+    Data::GamePreferences::SetMusicInApp(false);
+    Data::GamePreferences::SetSelectedAILevelIndex(7);
+    Start();
+    Initialize();
+    EXPECT_FALSE(DataManager::settingsData().MusicInApp);
+
+    DataManager::Instance()->PostProcessPersistentData();
+    EXPECT_EQ(DataManager::offlineMenuData().selectedDifficultyIndex, 7);
+    EXPECT_EQ(DataManager::offlineMenuData().playAsMode, Data::LocalPlayAsMode::White);
+}

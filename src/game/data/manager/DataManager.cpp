@@ -52,6 +52,7 @@ void DataManager::Awake() {
              &m_gamesData, &m_puzzlesData, &m_userData, &m_playerProgress, &m_adsData, &m_abTestData,
              &m_rewardsData, &m_tutorialData, &m_userCentricsData, &m_unlockeablesData, &m_gameplayData})
         container->ResetData();
+    ScreenRecords::Enable();
 
     m_userData.Load();
     m_abTestData.Load();
@@ -85,6 +86,7 @@ Platform::Task<> DataManager::Initialize() {
     m_puzzlesData.Load();
     m_adsData.Load();
     m_rewardsData.Load();
+    ScreenRecords::settingsData().Load();
     m_tutorialData.Load();
     m_unlockeablesData.Load();
     for (IDataContainer* container : m_lateContainers) container->Load();
@@ -98,6 +100,7 @@ void DataManager::ScheduleStatsMigration() {
 }
 
 void DataManager::PostProcessPersistentData() {
+    ScreenRecords::offlineMenuData().Load();
     m_playerProgress.ProcessDefaultLevels(m_abTestData);
 }
 

@@ -18,6 +18,7 @@
 #include "game/data/containers/UserCentricsData.h"
 #include "game/data/containers/UserData.h"
 #include "game/data/manager/SaveFiles.h"
+#include "game/data/screens/ScreenRecords.h"
 #include "game/data/settings/BoardResources.h"
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/UIResources.h"
@@ -49,6 +50,20 @@ public:
     static TutorialData& tutorialData() { return Live().m_tutorialData; }
     static UserCentricsData& userCentricsData() { return Live().m_userCentricsData; }
     static UnlockeablesData& unlockeablesData() { return Live().m_unlockeablesData; }
+
+    // The screen and dialog records live with the screen records; the manager enables and loads them.
+    static OfflineMenuData& offlineMenuData() { return ScreenRecords::offlineMenuData(); }
+    static SettingsData& settingsData() { return ScreenRecords::settingsData(); }
+    static GameScreenData& gameScreenData() { return ScreenRecords::gameScreenData(); }
+    static GameOverviewScreenData& gameOverviewScreenData() {
+        return ScreenRecords::gameOverviewScreenData();
+    }
+    static HorseRaceScreenData& horseRaceScreenData() { return ScreenRecords::horseRaceScreenData(); }
+    static PromotionDialogData& promotionDialogData() { return ScreenRecords::promotionDialogData(); }
+    static HorseRaceDialogData& horseRaceDialogData() { return ScreenRecords::horseRaceDialogData(); }
+    static EndGameWatchAdDialogData& endGameWatchAdDialogData() {
+        return ScreenRecords::endGameWatchDialogData();
+    }
 
     // Containers of later areas (the events store, the race) loaded at the end of Initialize, in the order
     // added. The container must outlive the manager.
