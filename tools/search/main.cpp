@@ -62,7 +62,7 @@ std::optional<int> ParseDepth(std::string_view text) {
 
 std::string DefaultBookPath() {
     const char* assets = std::getenv("TORVANE_ASSETS");
-    return std::string(assets != nullptr && *assets != '\0' ? assets : "assets") + "/Torvane/book";
+    return std::string(assets != nullptr && *assets != '\0' ? assets : TORVANE_BUILD_ASSETS) + "/Torvane/book";
 }
 
 int RunSearch(const std::string& fen, EvaluationLevel level, int depth) {

@@ -38,6 +38,12 @@ std::filesystem::path FindAssets() {
          {exeFolder / "assets", exeFolder / ".." / "share" / "torvane" / "assets"}) {
         if (std::filesystem::is_directory(candidate, error)) return candidate.lexically_normal();
     }
+    // Developer tools live in sub-folders of a build tree, whose root links to the source assets.
+    for (std::filesystem::path folder = exeFolder; folder.has_relative_path(); folder = folder.parent_path()) {
+        if (std::filesystem::exists(folder / "CMakeCache.txt", error) &&
+            std::filesystem::is_directory(folder / "assets", error))
+            return (folder / "assets").lexically_normal();
+    }
     return exeFolder / "assets";
 }
 
