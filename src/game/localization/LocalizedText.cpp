@@ -32,6 +32,7 @@ void LocalizedText::Awake() {
 
 void LocalizedText::Start() {
     if (auto* manager = LocalizationManager::Instance()) {
+        m_manager = Platform::Handle<LocalizationManager>::From(*manager);
         Platform::Handle<LocalizedText> self = Platform::Handle<LocalizedText>::From(*this);
         m_subscription = manager->SubscribeLanguageUpdated([self](ApplicationLanguage) {
             if (auto* text = self.Get()) {
@@ -49,7 +50,8 @@ void LocalizedText::OnEnable() {
 }
 
 void LocalizedText::OnDestroy() {
-    if (auto* manager = LocalizationManager::Instance(); manager && m_subscription != 0) {
+    // A label that outlives its manager (a scene going down) has nothing left to leave.
+    if (auto* manager = m_manager.Get(); manager && m_subscription != 0) {
         manager->UnsubscribeLanguageUpdated(m_subscription);
     }
     m_subscription = 0;

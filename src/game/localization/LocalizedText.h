@@ -9,6 +9,8 @@
 
 namespace Torvane::Localization {
 
+class LocalizationManager;
+
 // Puts the text of a key on the label of its object and follows every language change.
 class LocalizedText final : public Platform::Component {
 public:
@@ -38,6 +40,7 @@ private:
     float original_size = 0.0f;
     float original_spacing = 0.0f;
     int m_subscription = 0;
+    Platform::Handle<LocalizationManager> m_manager;
 };
 
 } // namespace Torvane::Localization

@@ -33,6 +33,7 @@ int LinesOf(const LocalizedText& text) {
 class LocalizedTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         LocalizationManager::Services services;
         services.builtInJson = [](ApplicationLanguage language) -> std::string {
@@ -46,10 +47,10 @@ protected:
         };
         services.selectedLanguage = [this] { return m_selected; };
         services.deviceLanguageCode = "en";
-        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        m_services = std::move(services);
     }
     void TearDown() override {
-        m_manager.reset();
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
     }
 
@@ -67,21 +68,23 @@ protected:
 
     HeadlessHarness m_harness;
     ApplicationLanguage m_selected = ApplicationLanguage::French;
-    std::unique_ptr<LocalizationManager> m_manager;
+    LocalizationManager::Services m_services;
+
+    // The manager wakes now, starts in the next frame and applies its texts at that frame's end.
+    void AddManager() {
+        m_harness.ActiveScene().CreateObject("localization").AddComponent<LocalizationManager>(m_services);
+    }
 };
 
 } // namespace
 
 TEST_F(LocalizedTextTest, FollowsTheLanguageAndKeepsItsTextForMissingKeys) {
+    AddManager();
     auto& play = MakeLabel("play", 5.0f);
     auto& missing = MakeLabel("no_such_key", 0.0f);
-    m_harness.Step(); // before the first frame ends the tables are empty
-    EXPECT_EQ(TextOf(play), "before");
-
     int changes = 0;
     auto subscription = play.OnLanguageChanged.Subscribe([&] { ++changes; });
-    m_manager->StartAtEndOfFrame(m_harness.GetRuntime());
-    EXPECT_EQ(TextOf(play), "before");
+    EXPECT_EQ(TextOf(play), "before"); // the tables stay empty until the end of the first frame
     m_harness.Step();
     EXPECT_EQ(TextOf(play), "Jouer");
     EXPECT_EQ(TextOf(missing), "before");
@@ -97,8 +100,8 @@ TEST_F(LocalizedTextTest, ArabicMultiLineLabelsGetTheirOwnSpacing) {
     m_selected = ApplicationLanguage::Arabic;
     auto& one = MakeLabel("play", 5.0f);
     auto& two = MakeLabel("rules", 5.0f);
+    AddManager();
     m_harness.Step();
-    m_manager->Start();
     ASSERT_GT(LinesOf(two), 1);
     EXPECT_FLOAT_EQ(SpacingOf(two), LocalizedText::ARABIC_MULTILINE_SPACING);
     EXPECT_FLOAT_EQ(SpacingOf(one), 5.0f);
