@@ -1,4 +1,6 @@
 #include "game/audio/AudioManager.h"
+#include "game/data/SaveFixture.h"
+#include "game/data/manager/DataManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
@@ -10,8 +12,14 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <fmt/format.h>
 
 using namespace Torvane::Audio;
+using Torvane::Data::ABGroup;
+using Torvane::Data::ABTestId;
+using Torvane::Data::DataManager;
 using Torvane::Platform::LogCapture;
 using Torvane::UI::ScreenType;
 
@@ -250,4 +258,96 @@ TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
     EXPECT_EQ(settings.Tap(), "sounds/tap.wav");
     auto missing = AudioSettings::Load("no-such-folder");
     EXPECT_TRUE(missing.Clip(SoundType::Tap).empty());
+}
+
+namespace {
+
+// The manager's own start-up: the test group from the A/B container and the switches from the settings
+// record of a live data manager.
+class AudioManagerStartTest : public Torvane::Testing::SaveFixture {
+protected:
+    void SetUp() override {
+        SaveFixture::SetUp();
+        AudioManager::ResetInstanceForTests();
+        DataManager::ResetInstanceForTests();
+    }
+    void TearDown() override {
+        AudioManager::ResetInstanceForTests();
+        DataManager::ResetInstanceForTests();
+        SaveFixture::TearDown();
+    }
+
+    std::shared_ptr<FakeSource> AddManager() {
+        auto music = std::make_shared<FakeSource>();
+        AudioSettings settings;
+        settings.m_musicMenu = "music_menu.wav";
+        m_harness.ActiveScene().CreateObject("audio").AddComponent<AudioManager>(
+            m_mixer, std::vector<AudioManager::Source>{std::make_shared<FakeSource>()},
+            std::vector<AudioManager::Source>{music}, std::move(settings));
+        return music;
+    }
+
+    Torvane::Platform::HeadlessHarness m_harness;
+    std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
+};
+
+} // namespace
+
+TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
+    struct Case {
+        std::optional<ABGroup> group; // none: no stored record, which reads as group A
+        bool sounds;
+        bool music;
+        std::optional<float> master, sfx, gameMusic;
+        bool menuMusic;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true, 0.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::A, false, true, -80.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::C, true, false, 0.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::B, true, true, std::nullopt, std::nullopt, std::nullopt, true},
+        {ABGroup::B, false, false, std::nullopt, -80.0f, -80.0f, true},
+    };
+    m_harness.ActiveScene().CreateObject("data").AddComponent<DataManager>();
+    for (const auto& c : cases) {
+        const std::string label = fmt::format("group {} sounds {} music {}",
+                                              c.group ? static_cast<int>(*c.group) : -1, c.sounds, c.music);
+        DataManager::abTestData().ResetData();
+        if (c.group) DataManager::abTestData().SetABTest({ABTestId::BACKGROUND_MUSIC, *c.group});
+        DataManager::settingsData().SoundsInApp = c.sounds;
+        DataManager::settingsData().MusicInApp = c.music;
+        m_mixer->values.clear();
+        auto music = AddManager();
+        m_harness.Step(); // Start
+        const auto value = [&](const char* name) -> std::optional<float> {
+            auto it = m_mixer->values.find(name);
+            return it == m_mixer->values.end() ? std::nullopt : std::optional<float>(it->second);
+        };
+        EXPECT_EQ(value("Volume_Master"), c.master) << label;
+        EXPECT_EQ(value("Volume_Sfx"), c.sfx) << label;
+        EXPECT_EQ(value("Volume_GameMusic"), c.gameMusic) << label;
+
+        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+        m_harness.Step();
+        EXPECT_EQ(music->playing && music->clip == "music_menu.wav", c.menuMusic) << label;
+
+        AudioManager::Instance()->GetGameObject().Destroy();
+        m_harness.Step();
+        ASSERT_FALSE(AudioManager::HasInstance());
+        // A destroyed manager no longer listens.
+        music->playing = false;
+        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::MainMenu);
+        m_harness.Step();
+        EXPECT_FALSE(music->playing) << label;
+    }
+}
+
+TEST_F(AudioManagerStartTest, WithoutADataManagerThereIsNoMusic) {
+    DataManager::settingsData().SoundsInApp = false;
+    auto music = AddManager();
+    m_harness.Step();
+    EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80.0f);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    m_harness.Step();
+    EXPECT_FALSE(music->playing);
 }
