@@ -85,9 +85,7 @@ std::string LocalizationManager::GetLanguageName(std::string_view code) {
     if (named == ApplicationLanguage::Hindi && live->SelectedLanguage() == ApplicationLanguage::Hindi) {
         text = live->m_hindiReplacer.ConvertStringToHindi(text);
     }
-    if (named == ApplicationLanguage::Arabic && live->m_services.shapeArabic) {
-        text = live->m_services.shapeArabic(text);
-    }
+    if (named == ApplicationLanguage::Arabic) text = live->ShapeArabic(text);
     return text;
 }
 
@@ -265,10 +263,25 @@ const TextTable& LocalizationManager::EnglishTable() {
 std::string LocalizationManager::Convert(std::string text, ApplicationLanguage language,
                                          bool correctArabic) const {
     if (language == ApplicationLanguage::Hindi) return m_hindiReplacer.ConvertStringToHindi(text);
-    if (correctArabic && language == ApplicationLanguage::Arabic && m_services.shapeArabic) {
-        return m_services.shapeArabic(text);
-    }
+    if (correctArabic && language == ApplicationLanguage::Arabic) return ShapeArabic(text);
     return text;
+}
+
+std::string LocalizationManager::ShapeArabic(std::string_view text) const {
+    if (!m_services.shapeArabic) return std::string(text);
+    // The shaper turns one line into visual order; shaped whole, the lines of a text with breaks would
+    // come out last line first. Each line is shaped on its own and the lines keep their order.
+    static constexpr std::string_view LINE_BREAK = "<br>";
+    std::string shaped;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(LINE_BREAK, start);
+        shaped +=
+            m_services.shapeArabic(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return shaped;
+        shaped += LINE_BREAK;
+        start = end + LINE_BREAK.size();
+    }
 }
 
 ApplicationLanguage LocalizationManager::SelectedLanguage() const {

@@ -115,6 +115,7 @@ private:
     std::string Lookup(const TextTable& table, std::string_view key);
     const TextTable& EnglishTable();
     std::string Convert(std::string text, ApplicationLanguage language, bool correctArabic) const;
+    std::string ShapeArabic(std::string_view text) const;
     ApplicationLanguage SelectedLanguage() const;
     // The runtime's clock, so that the 30-minute rule follows the manual clock in tests.
     Platform::UtcTime Now() const;

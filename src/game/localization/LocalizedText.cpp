@@ -65,7 +65,7 @@ void LocalizedText::UpdateText() {
     if (m_useAutoSize) label->SetAutoSize(true);
     label->SetText(value);
     const bool multiline = LocalizationManager::IsArabicLanguage() && label->LineCount() > 1;
-    label->SetLineSpacing(multiline ? ARABIC_MULTILINE_SPACING : original_spacing);
+    label->SetLineSpacing(multiline ? ArabicLabelSpacing() : original_spacing);
     if (m_useAutoSize && GetGameObject().ActiveInHierarchy()) {
         GetGameObject().GetRuntime().Routines().Start(AutoSizeOffNextFrame(m_text),
                                                       Platform::Owner(GetGameObject()));

@@ -57,7 +57,8 @@ protected:
         m_builtIn[ApplicationLanguage::French] = R"({"play":"Jouer"})";
         m_builtIn[ApplicationLanguage::Indonesian] = R"({"play":"Main"})";
         m_builtIn[ApplicationLanguage::Japanese] = R"({"play":"プレイ"})";
-        m_builtIn[ApplicationLanguage::Arabic] = R"({"play":"العب","language_name_ar":"العربية"})";
+        m_builtIn[ApplicationLanguage::Arabic] =
+            R"({"play":"العب","language_name_ar":"العربية","rules":"أ<br>ب<br>"})";
         m_builtIn[ApplicationLanguage::Hindi] = R"({"play":"खेलें"})";
     }
 
@@ -281,6 +282,9 @@ TEST_F(LocalizationManagerTest, GetValueMatrix) {
         {ApplicationLanguage::Arabic, "play", false, false, "العب"},
         {ApplicationLanguage::Arabic, "missing", false, true, ""},
         {ApplicationLanguage::Arabic, "play", true, true, "プレイ"}, // device language decides the shaping
+        // Line by line, so that the lines keep their order.
+        {ApplicationLanguage::Arabic, "rules", false, true, "[rtl]أ<br>[rtl]ب<br>[rtl]"},
+        {ApplicationLanguage::Arabic, "rules", false, false, "أ<br>ب<br>"},
     };
     for (const auto& c : cases) {
         m_selected = c.selected;
