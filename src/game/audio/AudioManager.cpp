@@ -1,5 +1,6 @@
 #include "game/audio/AudioManager.h"
 
+#include "game/data/manager/DataManager.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -9,30 +10,41 @@ namespace Torvane::Audio {
 
 using Platform::Log;
 
-namespace {
-
-AudioManager* s_instance = nullptr;
-
-} // namespace
-
 AudioManager::AudioManager(std::shared_ptr<IAudioMixer> mixer, std::vector<Source> sfxSources,
                            std::vector<Source> musicSources, AudioSettings settings)
     : m_mixer(std::move(mixer)), m_sources_Sfx(std::move(sfxSources)),
-      m_sources_GameMusic(std::move(musicSources)), m_audioSettings(std::move(settings)) {
-    s_instance = this;
+      m_sources_GameMusic(std::move(musicSources)), m_audioSettings(std::move(settings)) {}
+
+void AudioManager::Awake() {
+    if (!RegisterSingleton()) return;
+    m_frameService = GetRuntime().RegisterService(Platform::ServicePhase::Input, "AudioManager",
+                                                  [this] { StartPendingPlays(); });
 }
 
-AudioManager::~AudioManager() {
-    if (s_instance == this) s_instance = nullptr;
+void AudioManager::Start() {
+    if (!IsRegisteredInstance()) return;
+    // Without a data manager (a scene of its own) there is no test group: no music.
+    bool backgroundMusic = false;
+    if (Data::DataManager::HasInstance()) {
+        const auto test = Data::DataManager::abTestData().GetABTest(Data::ABTestId::BACKGROUND_MUSIC);
+        backgroundMusic = test.Group == Data::ABGroup::B;
+    }
+    const auto& settings = Data::DataManager::settingsData();
+    ApplySwitches(backgroundMusic, settings.SoundsInApp, settings.MusicInApp);
 }
 
-AudioManager* AudioManager::Instance() {
-    return s_instance;
+void AudioManager::OnDestroy() {
+    m_screenChanges.Unsubscribe();
+    m_frameService.Unregister();
+    SceneSingleton<AudioManager>::OnDestroy();
 }
 
-void AudioManager::Start(bool backgroundMusic, bool soundsOn, bool musicOn) {
+void AudioManager::ApplySwitches(bool backgroundMusic, bool soundsOn, bool musicOn) {
     m_backgroundMusic = backgroundMusic;
+    m_screenChanges.Unsubscribe();
     if (backgroundMusic) {
+        m_screenChanges = ScreenChangeHook::OnScreenChanged().Subscribe(
+            [this](UI::ScreenType previous, UI::ScreenType next) { OnScreenChanged(previous, next); });
         if (!soundsOn) MuteChannel(AudioChannel::Sfx, true);
         if (!musicOn) MuteChannel(AudioChannel::GameMusic, true);
         return;
@@ -41,6 +53,10 @@ void AudioManager::Start(bool backgroundMusic, bool soundsOn, bool musicOn) {
 }
 
 void AudioManager::Play(SoundType type, AudioChannel channel, AudioPlayMode mode, bool overrideLoop) {
+    if (auto* live = Instance()) live->PlayInternal(type, channel, mode, overrideLoop);
+}
+
+void AudioManager::PlayInternal(SoundType type, AudioChannel channel, AudioPlayMode mode, bool overrideLoop) {
     auto source = GetSourceFromChannel(channel);
     if (!source) return;
     auto clip = m_audioSettings.Clip(type);
@@ -63,7 +79,7 @@ void AudioManager::Play(SoundType type, AudioChannel channel, AudioPlayMode mode
     m_pending.push_back({std::move(source), std::move(clip), mode});
 }
 
-void AudioManager::Update() {
+void AudioManager::StartPendingPlays() {
     auto starts = std::move(m_pending);
     m_pending.clear();
     for (auto& start : starts) {
@@ -83,16 +99,11 @@ void AudioManager::OnScreenChanged(UI::ScreenType previous, UI::ScreenType next)
         if (previous == ScreenType::MainMenu || previous == ScreenType::PlayVSComputer) {
             StopLoop(SoundType::Music_Menu);
         }
-        Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
+        PlayInternal(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
         return;
     }
     StopLoop(SoundType::Music_Gameplay);
-    Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
-}
-
-void AudioManager::AttachTo(Platform::Runtime& runtime) {
-    m_frameService =
-        runtime.RegisterService(Platform::ServicePhase::Input, "AudioManager", [this] { Update(); });
+    PlayInternal(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
 }
 
 void AudioManager::StopLoop(SoundType type) {
@@ -167,7 +178,7 @@ void AudioManager::CancelPending(const Source& source) {
 }
 
 void SoundPlayer::Play() const {
-    if (auto* manager = AudioManager::Instance()) manager->Play(m_type, m_channel, m_mode, false);
+    if (AudioManager::HasInstance()) AudioManager::Play(m_type, m_channel, m_mode, false);
 }
 
 } // namespace Torvane::Audio

@@ -2,9 +2,12 @@
 
 #include "game/audio/AudioSettings.h"
 #include "game/audio/AudioTypes.h"
+#include "game/audio/ScreenChangeHook.h"
 #include "game/audio/SoundBackend.h"
+#include "game/core/SceneSingleton.h"
 #include "game/ui/ScreenType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 
 #include <map>
@@ -15,8 +18,9 @@
 namespace Torvane::Audio {
 
 // The one entry point for sound effects and music: plays clips on small pools of sources per channel,
-// keeps at most one loop per sound type and drives the mixer's volumes.
-class AudioManager {
+// keeps at most one loop per sound type and drives the mixer's volumes. A scene manager: it registers when
+// it wakes and, when it starts, reads the background-music test and the sound and music switches.
+class AudioManager final : public Utility::SceneSingleton<AudioManager> {
 public:
     using Source = std::shared_ptr<ISoundSource>;
 
@@ -24,17 +28,16 @@ public:
 
     AudioManager(std::shared_ptr<IAudioMixer> mixer, std::vector<Source> sfxSources,
                  std::vector<Source> musicSources, AudioSettings settings);
-    ~AudioManager();
-    AudioManager(const AudioManager&) = delete;
-    AudioManager& operator=(const AudioManager&) = delete;
 
-    static AudioManager* Instance();
+    // Plays a sound on the live manager; nothing (after the lookup's warning) when there is none.
+    static void Play(SoundType type, AudioChannel channel, AudioPlayMode mode, bool overrideLoop = false);
+    void PlayInternal(SoundType type, AudioChannel channel, AudioPlayMode mode, bool overrideLoop);
 
-    // Without the background-music feature there is no music and the sound switch mutes everything.
-    void Start(bool backgroundMusic, bool soundsOn, bool musicOn);
+    // What starting does, with the switches given: in group B of the background-music test the music
+    // follows the screens and each channel has its own mute; otherwise there is no music and the sound
+    // switch mutes everything.
+    void ApplySwitches(bool backgroundMusic, bool soundsOn, bool musicOn);
     bool BackgroundMusic() const { return m_backgroundMusic; }
-
-    void Play(SoundType type, AudioChannel channel, AudioPlayMode mode, bool overrideLoop = false);
     void StopLoop(SoundType type);
     bool IsLoopPlaying(SoundType type) const { return m_playing_loops.contains(type); }
 
@@ -49,15 +52,19 @@ public:
     Source GetPlayingChannel(AudioChannel channel) const;
 
     // Music follows the screens when the background-music feature is on: the game music in the game, the
-    // menu music elsewhere; settings and dialogs change nothing. The screen manager's change event calls it.
+    // menu music elsewhere; settings and dialogs change nothing. Reached through ScreenChangeHook.
     void OnScreenChanged(UI::ScreenType previous, UI::ScreenType next);
 
-    // Starts the plays asked in the previous frame; called once per frame.
-    void Update();
-    // Lets the runtime call Update at the start of every frame (its input phase).
-    void AttachTo(Platform::Runtime& runtime);
+    // Starts the plays asked in the previous frame; the runtime calls it at the start of every frame (its
+    // input phase) once the manager has woken.
+    void StartPendingPlays();
 
     AudioSettings& Settings() { return m_audioSettings; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     struct PendingStart {
@@ -79,6 +86,7 @@ private:
     std::set<SoundType> m_reportedMissing;
     bool m_backgroundMusic = false;
     Platform::ServiceRegistration m_frameService;
+    Platform::EventSubscription m_screenChanges;
 };
 
 // Plays one configured sound when an interface element triggers it (bound to its events in the scene).

@@ -69,8 +69,9 @@ std::vector<AudioManager::Source> MakePool(const std::shared_ptr<Platform::Audio
 
 } // namespace
 
-std::unique_ptr<AudioManager> CreatePlatformAudioManager(std::shared_ptr<Platform::AudioEngine> engine,
-                                                         AudioSettings settings, PlatformAudioPools pools) {
+AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
+                                      std::shared_ptr<Platform::AudioEngine> engine, AudioSettings settings,
+                                      PlatformAudioPools pools) {
     auto& mixer = engine->Mixer();
     for (std::string_view group : {std::string_view("Sfx"), std::string_view("GameMusic")}) {
         if (!mixer.HasGroup(group)) mixer.AddGroup(group);
@@ -80,8 +81,8 @@ std::unique_ptr<AudioManager> CreatePlatformAudioManager(std::shared_ptr<Platfor
     mixer.ExposeParameter("Volume_GameMusic", "GameMusic");
     auto sfx = MakePool(engine, "Sfx", pools.sfx);
     auto music = MakePool(engine, "GameMusic", pools.gameMusic);
-    return std::make_unique<AudioManager>(std::make_shared<PlatformMixer>(engine), std::move(sfx),
-                                          std::move(music), std::move(settings));
+    return object.AddComponent<AudioManager>(std::make_shared<PlatformMixer>(engine), std::move(sfx),
+                                             std::move(music), std::move(settings));
 }
 
 } // namespace Torvane::Audio

@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/GameObject.h"
 
 #include <memory>
 
@@ -14,8 +15,9 @@ struct PlatformAudioPools {
     int gameMusic = 2;
 };
 
-std::unique_ptr<AudioManager> CreatePlatformAudioManager(std::shared_ptr<Platform::AudioEngine> engine,
-                                                         AudioSettings settings,
-                                                         PlatformAudioPools pools = {});
+// Adds the manager to a scene object; it wakes (and registers) at once when the object is live.
+AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
+                                      std::shared_ptr<Platform::AudioEngine> engine, AudioSettings settings,
+                                      PlatformAudioPools pools = {});
 
 } // namespace Torvane::Audio

@@ -4,7 +4,6 @@
 #include "game/data/security/EncryptionUtility.h"
 #include "game/localization/TextTable.h"
 #include "platform/app/AppInfo.h"
-#include "platform/core/Runtime.h"
 #include "platform/io/Paths.h"
 #include "platform/io/Resources.h"
 #include "platform/render/text/RightToLeftShaper.h"
@@ -54,11 +53,6 @@ LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
     };
     services.selectedLanguage = [] { return Data::ScreenRecords::settingsData().CurrentSelectedLanguage; };
     services.deviceLanguageCode = Platform::AppInfo::SystemLanguage();
-    services.now = [] {
-        const auto* runtime = Platform::Runtime::TryCurrent();
-        if (!runtime) return LocalizationManager::Clock::now();
-        return LocalizationManager::Clock::time_point{runtime->LocalNow().time_since_epoch()};
-    };
     services.shapeArabic = [](std::string_view text) { return Platform::RightToLeftShaper::Shape(text); };
     return services;
 }

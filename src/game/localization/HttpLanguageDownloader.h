@@ -21,8 +21,8 @@ private:
 };
 
 // The services of the running game: the data folder, the save-file seal, the built-in tables under
-// assets/languages, the settings record's language, the device's language, the runtime's local clock and
-// the platform's right-to-left shaper.
+// assets/languages, the settings record's language, the device's language and the platform's right-to-left
+// shaper.
 LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
                                                        std::shared_ptr<Platform::HttpClient> client);
 

@@ -2,7 +2,9 @@
 
 #include "game/localization/RichTextFilter.h"
 #include "game/localization/TextUtility.h"
+#include "platform/app/AppInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 
 #include <fmt/format.h>
@@ -14,7 +16,6 @@ using Platform::Log;
 
 namespace {
 
-LocalizationManager* s_instance = nullptr;
 // The two tables the labels read: the selected language's and the device language's.
 TextTable s_rootUserLanguage;
 TextTable s_rootSystemLanguage;
@@ -26,71 +27,65 @@ TextTable Sanitized(TextTable table) {
 
 } // namespace
 
-LocalizationManager::LocalizationManager(Services services) : m_services(std::move(services)) {
-    if (s_instance) Log::Warning("[LocalizationManager] A second manager replaces the first");
-    s_instance = this;
-}
-
-LocalizationManager::~LocalizationManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
-LocalizationManager* LocalizationManager::Instance() {
-    return s_instance;
-}
+LocalizationManager::LocalizationManager(Services services) : m_services(std::move(services)) {}
 
 void LocalizationManager::ResetTables() {
     s_rootUserLanguage.clear();
     s_rootSystemLanguage.clear();
 }
 
+void LocalizationManager::Awake() {
+    RegisterSingleton();
+}
+
 void LocalizationManager::Start() {
+    // A duplicate removed when it woke does no start-up of its own.
+    if (IsRegisteredInstance()) StartRoutine(I_StartUp());
+}
+
+Platform::Routine LocalizationManager::I_StartUp() {
+    co_await Platform::WaitForEndOfFrame{};
+    StartUp();
+}
+
+void LocalizationManager::StartUp() {
     m_hindiReplacer.LoadAttributes();
     const auto selected = SelectedLanguage();
     m_lastDownloadedLanguage = selected;
-    s_rootSystemLanguage = GetLanguageNode(GetDeviceApplicationLanguage(), false);
+    s_rootSystemLanguage = GetLanguageNode(DeviceLanguage(), false);
     ChangeLanguageLocalInternal(selected, true);
     DownloadLanguage(selected);
 }
 
-void LocalizationManager::StartAtEndOfFrame(Platform::Runtime& runtime) {
-    m_startService =
-        runtime.RegisterService(Platform::ServicePhase::EndOfFrame, "LocalizationManager", [this] {
-            m_startService.Unregister();
-            Start();
-        });
-}
-
 std::string LocalizationManager::GetValue(std::string_view key, bool systemLanguageOnly, bool correctArabic) {
-    if (!s_instance) return {};
-    const auto language =
-        systemLanguageOnly ? s_instance->GetDeviceApplicationLanguage() : s_instance->SelectedLanguage();
-    auto text = s_instance->Lookup(systemLanguageOnly ? s_rootSystemLanguage : s_rootUserLanguage, key);
+    auto* live = Instance();
+    if (!live) return {};
+    const auto language = systemLanguageOnly ? live->DeviceLanguage() : live->SelectedLanguage();
+    auto text = live->Lookup(systemLanguageOnly ? s_rootSystemLanguage : s_rootUserLanguage, key);
     if (text.empty()) return {};
-    return s_instance->Convert(std::move(text), language, correctArabic);
+    return live->Convert(std::move(text), language, correctArabic);
 }
 
 void LocalizationManager::ChangeLanguage(ApplicationLanguage language) {
-    if (s_instance) s_instance->ChangeLanguageInternal(language);
+    if (auto* live = Instance()) live->ChangeLanguageInternal(language);
 }
 
 void LocalizationManager::ChangeLanguageLocal(ApplicationLanguage language) {
-    if (s_instance) s_instance->ChangeLanguageLocalInternal(language, false);
+    if (auto* live = Instance()) live->ChangeLanguageLocalInternal(language, false);
 }
 
 std::string LocalizationManager::GetLanguageName(std::string_view code) {
-    if (!s_instance) return {};
+    auto* live = Instance();
+    if (!live) return {};
     std::string key(languageNameKey);
     ReplaceAll(key, "{code}", code);
-    auto text = s_instance->Lookup(s_rootUserLanguage, key);
+    auto text = live->Lookup(s_rootUserLanguage, key);
     if (text.empty()) return {};
     const auto named = FindLanguage(code);
-    if (named == ApplicationLanguage::Hindi && s_instance->SelectedLanguage() == ApplicationLanguage::Hindi) {
-        text = s_instance->m_hindiReplacer.ConvertStringToHindi(text);
+    if (named == ApplicationLanguage::Hindi && live->SelectedLanguage() == ApplicationLanguage::Hindi) {
+        text = live->m_hindiReplacer.ConvertStringToHindi(text);
     }
-    if (named == ApplicationLanguage::Arabic && s_instance->m_services.shapeArabic) {
-        text = s_instance->m_services.shapeArabic(text);
-    }
+    if (named == ApplicationLanguage::Arabic) text = live->ShapeArabic(text);
     return text;
 }
 
@@ -101,10 +96,17 @@ ApplicationLanguage LocalizationManager::GetAppLanguage(std::string_view code) {
 }
 
 bool LocalizationManager::IsArabicLanguage() {
-    return s_instance && s_instance->SelectedLanguage() == ApplicationLanguage::Arabic;
+    auto* live = Instance();
+    return live && live->SelectedLanguage() == ApplicationLanguage::Arabic;
 }
 
-ApplicationLanguage LocalizationManager::GetDeviceApplicationLanguage() const {
+ApplicationLanguage LocalizationManager::GetDeviceApplicationLanguage() {
+    // The device's language needs no manager: without one the platform's own code decides.
+    if (HasInstance()) return Instance()->DeviceLanguage();
+    return GetAppLanguage(Platform::AppInfo::SystemLanguage());
+}
+
+ApplicationLanguage LocalizationManager::DeviceLanguage() const {
     return GetAppLanguage(m_services.deviceLanguageCode);
 }
 
@@ -261,18 +263,33 @@ const TextTable& LocalizationManager::EnglishTable() {
 std::string LocalizationManager::Convert(std::string text, ApplicationLanguage language,
                                          bool correctArabic) const {
     if (language == ApplicationLanguage::Hindi) return m_hindiReplacer.ConvertStringToHindi(text);
-    if (correctArabic && language == ApplicationLanguage::Arabic && m_services.shapeArabic) {
-        return m_services.shapeArabic(text);
-    }
+    if (correctArabic && language == ApplicationLanguage::Arabic) return ShapeArabic(text);
     return text;
+}
+
+std::string LocalizationManager::ShapeArabic(std::string_view text) const {
+    if (!m_services.shapeArabic) return std::string(text);
+    // The shaper turns one line into visual order; shaped whole, the lines of a text with breaks would
+    // come out last line first. Each line is shaped on its own and the lines keep their order.
+    static constexpr std::string_view LINE_BREAK = "<br>";
+    std::string shaped;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(LINE_BREAK, start);
+        shaped +=
+            m_services.shapeArabic(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return shaped;
+        shaped += LINE_BREAK;
+        start = end + LINE_BREAK.size();
+    }
 }
 
 ApplicationLanguage LocalizationManager::SelectedLanguage() const {
     return m_services.selectedLanguage ? m_services.selectedLanguage() : ApplicationLanguage::English;
 }
 
-LocalizationManager::Clock::time_point LocalizationManager::Now() const {
-    return m_services.now ? m_services.now() : Clock::now();
+Platform::UtcTime LocalizationManager::Now() const {
+    return GetRuntime().UtcNow();
 }
 
 void LocalizationManager::Breadcrumb(std::string_view text) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/core/SceneSingleton.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/localization/CharReplacerHindi.h"
 #include "game/localization/TextTable.h"
-#include "platform/core/Runtime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Routine.h"
 
 #include <chrono>
 #include <filesystem>
@@ -32,11 +34,12 @@ public:
 };
 
 // Resolves every visible text from a key: the player's language with its download and cache, the device's
-// language, English per key behind both, Hindi conversion and Arabic shaping.
-class LocalizationManager {
+// language, English per key behind both, Hindi conversion and Arabic shaping. A scene manager: it registers
+// when it wakes; when it starts it applies the built-in texts of the selected language at the end of that
+// frame and then downloads them. The static entry points go through the live manager and answer an empty
+// text (with the lookup's warning) when there is none.
+class LocalizationManager final : public Utility::SceneSingleton<LocalizationManager> {
 public:
-    using Clock = std::chrono::system_clock;
-
     static constexpr std::string_view OPEN_STYLE_ID = "@@";
     static constexpr std::string_view CLOSE_STYLE_ID = "$$";
     static constexpr std::string_view languageNameKey = "language_name_{code}";
@@ -59,8 +62,6 @@ public:
         std::function<ApplicationLanguage()> selectedLanguage;
         // Two-letter ISO code of the device's interface language.
         std::string deviceLanguageCode;
-        // Local wall time.
-        std::function<Clock::time_point()> now;
         // Right-to-left shaping of Arabic; identity when unset.
         std::function<std::string(std::string_view)> shapeArabic;
         // Crash-report breadcrumbs; none when unset.
@@ -68,19 +69,9 @@ public:
     };
 
     explicit LocalizationManager(Services services);
-    ~LocalizationManager();
-    LocalizationManager(const LocalizationManager&) = delete;
-    LocalizationManager& operator=(const LocalizationManager&) = delete;
 
-    // The live manager, or none.
-    static LocalizationManager* Instance();
     // Empties both static tables; for tests and for a new start.
     static void ResetTables();
-
-    // Applies the built-in texts of the selected language, then downloads it.
-    void Start();
-    // Runs Start at the end of the runtime's next frame, as the game does after its first frame.
-    void StartAtEndOfFrame(Platform::Runtime& runtime);
 
     static std::string GetValue(std::string_view key, bool systemLanguageOnly = false,
                                 bool correctArabic = true);
@@ -90,8 +81,8 @@ public:
     static ApplicationLanguage GetAppLanguage(std::string_view code);
     static bool IsArabicLanguage();
 
-    ApplicationLanguage GetDeviceApplicationLanguage() const;
-    std::string_view GetDeviceLanguageCode() const { return LanguageCode(GetDeviceApplicationLanguage()); }
+    static ApplicationLanguage GetDeviceApplicationLanguage();
+    static std::string_view GetDeviceLanguageCode() { return LanguageCode(GetDeviceApplicationLanguage()); }
 
     // Every change of the selected table; returns an id for Unsubscribe.
     int SubscribeLanguageUpdated(std::function<void(ApplicationLanguage)> handler);
@@ -110,27 +101,36 @@ public:
     void ChangeLanguageLocalInternal(ApplicationLanguage language, bool onlyIncluded);
     void InvokeLanguageChange(ApplicationLanguage language);
 
+protected:
+    void Awake() override;
+    void Start() override;
+
 private:
+    // The start-up steps, run at the end of the frame in which the manager started.
+    Platform::Routine I_StartUp();
+    void StartUp();
+    ApplicationLanguage DeviceLanguage() const;
     void OnDownloadFinished(ApplicationLanguage language, LanguageDownloadReply reply);
     void OnDownloadFailed(ApplicationLanguage language, const std::string& message);
     std::string Lookup(const TextTable& table, std::string_view key);
     const TextTable& EnglishTable();
     std::string Convert(std::string text, ApplicationLanguage language, bool correctArabic) const;
+    std::string ShapeArabic(std::string_view text) const;
     ApplicationLanguage SelectedLanguage() const;
-    Clock::time_point Now() const;
+    // The runtime's clock, so that the 30-minute rule follows the manual clock in tests.
+    Platform::UtcTime Now() const;
     void Breadcrumb(std::string_view text) const;
 
     Services m_services;
     CharReplacerHindi m_hindiReplacer;
     ApplicationLanguage m_lastDownloadedLanguage = ApplicationLanguage::English;
-    std::optional<Clock::time_point> m_lastTimeDownloadedLanguage;
+    std::optional<Platform::UtcTime> m_lastTimeDownloadedLanguage;
     bool m_updatingLanguage = false;
     std::optional<TextTable> m_english;
     std::vector<std::pair<int, std::function<void(ApplicationLanguage)>>> m_languageUpdated;
     int m_nextHandlerId = 1;
     // Replies that come after the manager is gone find this expired and do nothing.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
-    Platform::ServiceRegistration m_startService;
 };
 
 } // namespace Torvane::Localization

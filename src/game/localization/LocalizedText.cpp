@@ -32,6 +32,7 @@ void LocalizedText::Awake() {
 
 void LocalizedText::Start() {
     if (auto* manager = LocalizationManager::Instance()) {
+        m_manager = Platform::Handle<LocalizationManager>::From(*manager);
         Platform::Handle<LocalizedText> self = Platform::Handle<LocalizedText>::From(*this);
         m_subscription = manager->SubscribeLanguageUpdated([self](ApplicationLanguage) {
             if (auto* text = self.Get()) {
@@ -49,7 +50,8 @@ void LocalizedText::OnEnable() {
 }
 
 void LocalizedText::OnDestroy() {
-    if (auto* manager = LocalizationManager::Instance(); manager && m_subscription != 0) {
+    // A label that outlives its manager (a scene going down) has nothing left to leave.
+    if (auto* manager = m_manager.Get(); manager && m_subscription != 0) {
         manager->UnsubscribeLanguageUpdated(m_subscription);
     }
     m_subscription = 0;
@@ -63,7 +65,7 @@ void LocalizedText::UpdateText() {
     if (m_useAutoSize) label->SetAutoSize(true);
     label->SetText(value);
     const bool multiline = LocalizationManager::IsArabicLanguage() && label->LineCount() > 1;
-    label->SetLineSpacing(multiline ? ARABIC_MULTILINE_SPACING : original_spacing);
+    label->SetLineSpacing(multiline ? ArabicLabelSpacing() : original_spacing);
     if (m_useAutoSize && GetGameObject().ActiveInHierarchy()) {
         GetGameObject().GetRuntime().Routines().Start(AutoSizeOffNextFrame(m_text),
                                                       Platform::Owner(GetGameObject()));

@@ -9,10 +9,16 @@
 
 namespace Torvane::Localization {
 
+class LocalizationManager;
+
 // Puts the text of a key on the label of its object and follows every language change.
 class LocalizedText final : public Platform::Component {
 public:
+    // The line spacing of multi-line Arabic labels as the game stores it, in thousandths of the font size.
     static constexpr float ARABIC_MULTILINE_SPACING = -430.0f;
+    // The same on our label, which counts hundredths of the font size: lines 0.43 of the font size closer.
+    // Taken as it stands (-4.3 font sizes) it would lift each line above the one before it.
+    static constexpr float ArabicLabelSpacing() { return ARABIC_MULTILINE_SPACING / 10.0f; }
 
     bool m_useAutoSize = false;
     std::string m_key = "LOCALIZATION_KEY_HERE";
@@ -38,6 +44,7 @@ private:
     float original_size = 0.0f;
     float original_spacing = 0.0f;
     int m_subscription = 0;
+    Platform::Handle<LocalizationManager> m_manager;
 };
 
 } // namespace Torvane::Localization

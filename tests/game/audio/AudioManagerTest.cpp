@@ -1,4 +1,6 @@
 #include "game/audio/AudioManager.h"
+#include "game/data/SaveFixture.h"
+#include "game/data/manager/DataManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
@@ -10,9 +12,16 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <fmt/format.h>
 
 using namespace Torvane::Audio;
+using Torvane::Data::ABGroup;
+using Torvane::Data::ABTestId;
+using Torvane::Data::DataManager;
 using Torvane::Platform::LogCapture;
+using Torvane::UI::ScreenType;
 
 namespace {
 
@@ -55,8 +64,12 @@ protected:
         std::vector<AudioManager::Source> sfx, music;
         for (auto& source : m_sfx) sfx.push_back(source = std::make_shared<FakeSource>());
         for (auto& source : m_music) music.push_back(source = std::make_shared<FakeSource>());
-        m_manager = std::make_unique<AudioManager>(m_mixer, sfx, music, std::move(settings));
+        AudioManager::ResetInstanceForTests();
+        m_object = &m_harness.ActiveScene().CreateObject("audio");
+        m_manager = &m_object->AddComponent<AudioManager>(m_mixer, sfx, music, std::move(settings));
     }
+
+    void TearDown() override { AudioManager::ResetInstanceForTests(); }
 
     int PlayingMusic() const {
         int count = 0;
@@ -64,10 +77,12 @@ protected:
         return count;
     }
 
+    Torvane::Platform::HeadlessHarness m_harness;
+    Torvane::Platform::GameObject* m_object = nullptr;
     std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
     std::shared_ptr<FakeSource> m_sfx[2];
     std::shared_ptr<FakeSource> m_music[2];
-    std::unique_ptr<AudioManager> m_manager;
+    AudioManager* m_manager = nullptr;
 };
 
 } // namespace
@@ -88,27 +103,27 @@ TEST_F(AudioManagerTest, VolumeToDecibels) {
 }
 
 TEST_F(AudioManagerTest, StartWithoutBackgroundMusicMutesEverythingWhenSoundIsOff) {
-    m_manager->Start(false, false, true);
+    m_manager->ApplySwitches(false, false, true);
     EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80);
     LogCapture log;
-    m_manager->Start(true, false, false);
+    m_manager->ApplySwitches(true, false, false);
     EXPECT_FLOAT_EQ(m_mixer->values["Volume_Sfx"], -80);
     EXPECT_FLOAT_EQ(m_mixer->values["Volume_GameMusic"], -80);
     EXPECT_TRUE(log.Contains("[AudioManager] Mute Sfx = True"));
 }
 
 TEST_F(AudioManagerTest, OneShotStartsNextFrameAndABusyPoolDropsTheSound) {
-    m_manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
     EXPECT_FALSE(m_sfx[0]->playing);
-    m_manager->Update();
+    m_manager->StartPendingPlays();
     EXPECT_TRUE(m_sfx[0]->playing);
     EXPECT_EQ(m_sfx[0]->clip, "tap.wav");
     EXPECT_FLOAT_EQ(m_sfx[0]->volume, 1.0f);
     EXPECT_FALSE(m_sfx[0]->loop);
 
-    m_manager->Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
-    m_manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot); // both sources taken
-    m_manager->Update();
+    AudioManager::Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot); // both sources taken
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_sfx[1]->clip, "capture.wav");
     EXPECT_EQ(m_sfx[0]->plays + m_sfx[1]->plays, 2);
     EXPECT_EQ(m_manager->GetSourceFromChannel(AudioChannel::Sfx), nullptr);
@@ -118,27 +133,27 @@ TEST_F(AudioManagerTest, OneShotStartsNextFrameAndABusyPoolDropsTheSound) {
 TEST_F(AudioManagerTest, MissingClipIsSkippedWithOneLogLine) {
     LogCapture log;
     for (int i = 0; i < 3; ++i)
-        m_manager->Play(SoundType::Promotion, AudioChannel::Sfx, AudioPlayMode::OneShot);
-    m_manager->Update();
+        AudioManager::Play(SoundType::Promotion, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_sfx[0]->plays + m_sfx[1]->plays, 0);
     EXPECT_EQ(log.Count("[AudioManager] No clip for Promotion"), 1);
 }
 
 TEST_F(AudioManagerTest, LoopsWithAndWithoutOverride) {
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    m_manager->Update();
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StartPendingPlays();
     ASSERT_TRUE(m_music[0]->playing);
     EXPECT_TRUE(m_music[0]->loop);
     EXPECT_FLOAT_EQ(m_music[0]->volume, 0.4f);
     EXPECT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Menu));
 
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    m_manager->Update();
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_music[0]->plays, 1);
     EXPECT_EQ(PlayingMusic(), 1);
 
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, true);
-    m_manager->Update();
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop, true);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_music[0]->plays + m_music[1]->plays, 2); // restarted: the old source stopped, a new one plays
     EXPECT_EQ(PlayingMusic(), 1);
 
@@ -150,10 +165,10 @@ TEST_F(AudioManagerTest, LoopsWithAndWithoutOverride) {
 
 TEST_F(AudioManagerTest, GameToMenuLeavesExactlyOneMusicSource) {
     // Into the game and straight back out within one frame.
-    m_manager->Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    AudioManager::Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
     m_manager->StopLoop(SoundType::Music_Gameplay);
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    m_manager->Update();
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(PlayingMusic(), 1);
     EXPECT_EQ(m_music[0]->clip, "music_menu.wav");
     EXPECT_FALSE(m_manager->IsLoopPlaying(SoundType::Music_Gameplay));
@@ -161,59 +176,74 @@ TEST_F(AudioManagerTest, GameToMenuLeavesExactlyOneMusicSource) {
 
     // Menu music asked again while the game music still holds a source: one loop per type, nothing doubles.
     m_manager->StopLoop(SoundType::Music_Menu);
-    m_manager->Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    m_manager->Update();
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    m_manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    AudioManager::Play(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    m_manager->StartPendingPlays();
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
     m_manager->StopLoop(SoundType::Music_Gameplay);
-    m_manager->Update();
+    m_manager->StartPendingPlays();
     EXPECT_EQ(PlayingMusic(), 1);
     m_manager->StopLoop(SoundType::Music_Menu);
     EXPECT_EQ(PlayingMusic(), 0);
 }
 
 TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
-    using Torvane::UI::ScreenType;
     auto playing = [&](const char* clip) {
         int count = 0;
         for (const auto& source : m_music) count += source->playing && source->clip == clip ? 1 : 0;
         return count;
     };
-    m_manager->Start(false, true, true);
-    m_manager->OnScreenChanged(ScreenType::None, ScreenType::MainMenu);
-    m_manager->Update();
+    m_manager->ApplySwitches(false, true, true);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(PlayingMusic(), 0);
 
-    m_manager->Start(true, true, true);
-    m_manager->OnScreenChanged(ScreenType::None, ScreenType::MainMenu);
-    m_manager->Update();
+    m_manager->ApplySwitches(true, true, true);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     const int menuPlays = m_music[0]->plays;
-    m_manager->OnScreenChanged(ScreenType::MainMenu, ScreenType::PlayVSComputer);
-    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::LanguageSelectorDialog);
-    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::Settings);
-    m_manager->Update();
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::MainMenu, ScreenType::PlayVSComputer);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::LanguageSelectorDialog);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Settings);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_music[0]->plays, menuPlays); // the menu loop runs on, not restarted
 
-    m_manager->OnScreenChanged(ScreenType::PlayVSComputer, ScreenType::Game);
-    m_manager->Update();
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Game);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_game.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
-    m_manager->OnScreenChanged(ScreenType::Game, ScreenType::GameOverview);
-    m_manager->Update();
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::GameOverview);
+    m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
 }
 
 TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
-    Torvane::Platform::HeadlessHarness harness;
-    auto& player = harness.ActiveScene().CreateObject("button").AddComponent<SoundPlayer>();
+    auto& player = m_harness.ActiveScene().CreateObject("button").AddComponent<SoundPlayer>();
     player.m_type = SoundType::Move;
     player.Play();
-    m_manager->Update();
+    m_manager->StartPendingPlays();
     EXPECT_EQ(m_sfx[0]->clip, "move_1.wav");
-    m_manager.reset();
-    player.Play(); // no manager: nothing happens
+    m_object->Destroy();
+    m_harness.Step();
+    ASSERT_FALSE(AudioManager::HasInstance());
+    LogCapture log;
+    player.Play(); // no manager: nothing happens, not even a warning
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    EXPECT_EQ(log.Count("No instance of AudioManager"), 1);
+}
+
+TEST_F(AudioManagerTest, ASecondManagerIsRemovedWhenItWakes) {
+    auto& second = m_harness.ActiveScene().CreateObject("audio 2").AddComponent<AudioManager>(
+        m_mixer, std::vector<AudioManager::Source>{}, std::vector<AudioManager::Source>{}, AudioSettings{});
+    EXPECT_TRUE(second.IsDestroyRequested());
+    EXPECT_EQ(AudioManager::Instance(), m_manager);
+    m_harness.Step();
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    m_harness.Step(); // the plays start in the next frame's input phase
+    EXPECT_EQ(m_sfx[0]->clip, "tap.wav");
+    EXPECT_TRUE(m_sfx[0]->playing);
 }
 
 TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
@@ -228,4 +258,96 @@ TEST(AudioSettings, CommittedClipListResolvesEveryClip) {
     EXPECT_EQ(settings.Tap(), "sounds/tap.wav");
     auto missing = AudioSettings::Load("no-such-folder");
     EXPECT_TRUE(missing.Clip(SoundType::Tap).empty());
+}
+
+namespace {
+
+// The manager's own start-up: the test group from the A/B container and the switches from the settings
+// record of a live data manager.
+class AudioManagerStartTest : public Torvane::Testing::SaveFixture {
+protected:
+    void SetUp() override {
+        SaveFixture::SetUp();
+        AudioManager::ResetInstanceForTests();
+        DataManager::ResetInstanceForTests();
+    }
+    void TearDown() override {
+        AudioManager::ResetInstanceForTests();
+        DataManager::ResetInstanceForTests();
+        SaveFixture::TearDown();
+    }
+
+    std::shared_ptr<FakeSource> AddManager() {
+        auto music = std::make_shared<FakeSource>();
+        AudioSettings settings;
+        settings.m_musicMenu = "music_menu.wav";
+        m_harness.ActiveScene().CreateObject("audio").AddComponent<AudioManager>(
+            m_mixer, std::vector<AudioManager::Source>{std::make_shared<FakeSource>()},
+            std::vector<AudioManager::Source>{music}, std::move(settings));
+        return music;
+    }
+
+    Torvane::Platform::HeadlessHarness m_harness;
+    std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
+};
+
+} // namespace
+
+TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
+    struct Case {
+        std::optional<ABGroup> group; // none: no stored record, which reads as group A
+        bool sounds;
+        bool music;
+        std::optional<float> master, sfx, gameMusic;
+        bool menuMusic;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true, 0.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::A, false, true, -80.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::C, true, false, 0.0f, std::nullopt, std::nullopt, false},
+        {ABGroup::B, true, true, std::nullopt, std::nullopt, std::nullopt, true},
+        {ABGroup::B, false, false, std::nullopt, -80.0f, -80.0f, true},
+    };
+    m_harness.ActiveScene().CreateObject("data").AddComponent<DataManager>();
+    for (const auto& c : cases) {
+        const std::string label = fmt::format("group {} sounds {} music {}",
+                                              c.group ? static_cast<int>(*c.group) : -1, c.sounds, c.music);
+        DataManager::abTestData().ResetData();
+        if (c.group) DataManager::abTestData().SetABTest({ABTestId::BACKGROUND_MUSIC, *c.group});
+        DataManager::settingsData().SoundsInApp = c.sounds;
+        DataManager::settingsData().MusicInApp = c.music;
+        m_mixer->values.clear();
+        auto music = AddManager();
+        m_harness.Step(); // Start
+        const auto value = [&](const char* name) -> std::optional<float> {
+            auto it = m_mixer->values.find(name);
+            return it == m_mixer->values.end() ? std::nullopt : std::optional<float>(it->second);
+        };
+        EXPECT_EQ(value("Volume_Master"), c.master) << label;
+        EXPECT_EQ(value("Volume_Sfx"), c.sfx) << label;
+        EXPECT_EQ(value("Volume_GameMusic"), c.gameMusic) << label;
+
+        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+        m_harness.Step();
+        EXPECT_EQ(music->playing && music->clip == "music_menu.wav", c.menuMusic) << label;
+
+        AudioManager::Instance()->GetGameObject().Destroy();
+        m_harness.Step();
+        ASSERT_FALSE(AudioManager::HasInstance());
+        // A destroyed manager no longer listens.
+        music->playing = false;
+        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::MainMenu);
+        m_harness.Step();
+        EXPECT_FALSE(music->playing) << label;
+    }
+}
+
+TEST_F(AudioManagerStartTest, WithoutADataManagerThereIsNoMusic) {
+    DataManager::settingsData().SoundsInApp = false;
+    auto music = AddManager();
+    m_harness.Step();
+    EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80.0f);
+    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    m_harness.Step();
+    EXPECT_FALSE(music->playing);
 }

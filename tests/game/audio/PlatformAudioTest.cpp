@@ -2,6 +2,7 @@
 
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
+#include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,19 @@ using Torvane::Platform::AudioCallKind;
 using Torvane::Platform::AudioEngine;
 using Torvane::Platform::NullAudioBackend;
 
-TEST(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
+class PlatformAudio : public ::testing::Test {
+protected:
+    void SetUp() override { AudioManager::ResetInstanceForTests(); }
+    void TearDown() override { AudioManager::ResetInstanceForTests(); }
+
+    Torvane::Platform::HeadlessHarness harness;
+    Torvane::Platform::GameObject& object = harness.ActiveScene().CreateObject("audio");
+};
+
+TEST_F(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
     auto backend = std::make_shared<NullAudioBackend>();
     auto engine = std::make_shared<AudioEngine>(backend);
-    auto manager = CreatePlatformAudioManager(engine, AudioSettings::Load(), {2, 2});
+    auto* manager = &AddPlatformAudioManager(object, engine, AudioSettings::Load(), {2, 2});
 
     manager->SetChannelVolume(AudioChannel::Sfx, 50);
     EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Sfx"), -40.0f);
@@ -21,9 +31,9 @@ TEST(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
     EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Master"), -80.0f);
     manager->MuteMaster(false);
 
-    manager->Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
-    manager->Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
-    manager->Update();
+    AudioManager::Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    AudioManager::Play(SoundType::Music_Menu, AudioChannel::GameMusic, AudioPlayMode::Loop);
+    manager->StartPendingPlays();
     int plays = 0;
     bool loopedMusic = false;
     for (const auto& call : backend->Calls()) {
@@ -36,23 +46,24 @@ TEST(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
     EXPECT_NE(manager->GetPlayingChannel(AudioChannel::GameMusic), nullptr);
 
     // Both effect sources busy: the third sound is dropped.
-    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
-    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
-    manager->Update();
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    manager->StartPendingPlays();
     EXPECT_EQ(manager->GetSourceFromChannel(AudioChannel::Sfx), nullptr);
     manager->StopLoop(SoundType::Music_Menu);
     EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::GameMusic), nullptr);
 }
 
-TEST(PlatformAudio, AttachedManagerStartsItsPlaysOnTheNextFrame) {
-    Torvane::Platform::HeadlessHarness harness;
+TEST_F(PlatformAudio, TheManagerStartsItsPlaysOnTheNextFrame) {
     auto backend = std::make_shared<NullAudioBackend>();
-    auto manager = CreatePlatformAudioManager(std::make_shared<AudioEngine>(backend), AudioSettings::Load());
-    manager->AttachTo(harness.GetRuntime());
-    manager->Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
+    auto* manager =
+        &AddPlatformAudioManager(object, std::make_shared<AudioEngine>(backend), AudioSettings::Load());
+    AudioManager::Play(SoundType::Tap, AudioChannel::Sfx, AudioPlayMode::OneShot);
     EXPECT_EQ(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
     harness.Step();
     EXPECT_NE(manager->GetPlayingChannel(AudioChannel::Sfx), nullptr);
-    manager.reset();
+    object.Destroy();
+    harness.Step();
+    EXPECT_FALSE(AudioManager::HasInstance());
     harness.Step(); // the frame service went with the manager
 }

@@ -3,6 +3,9 @@
 
 #include "fixtures/LoopbackServer.h"
 #include "fixtures/TempFolder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessHarness.h"
+#include "platform/core/Scene.h"
 #include "platform/io/Files.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +23,12 @@ namespace {
 class LocalizationDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         EncryptionUtility::Configure("localisation test phrase", "device-1");
     }
     void TearDown() override {
-        m_manager.reset();
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         EncryptionUtility::ResetForTests();
     }
@@ -34,8 +38,17 @@ protected:
         services.dataFolder = m_folder.Path();
         services.selectedLanguage = [selected] { return selected; };
         services.deviceLanguageCode = "en";
-        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        m_object = &m_harness.ActiveScene().CreateObject("localization");
+        m_manager = &m_object->AddComponent<LocalizationManager>(std::move(services));
+        // The start-up runs at the end of the first frame.
+        m_harness.Step();
         return *m_manager;
+    }
+
+    void DestroyManager() {
+        m_object->Destroy();
+        m_harness.Step();
+        m_manager = nullptr;
     }
 
     // Network time is real: pump as the frame loop would until the download is over.
@@ -56,7 +69,9 @@ protected:
     Torvane::Testing::TempFolder m_folder;
     std::shared_ptr<Torvane::Platform::HttpClient> m_client =
         std::make_shared<Torvane::Platform::HttpClient>();
-    std::unique_ptr<LocalizationManager> m_manager;
+    Torvane::Platform::HeadlessHarness m_harness;
+    Torvane::Platform::GameObject* m_object = nullptr;
+    LocalizationManager* m_manager = nullptr;
 };
 
 } // namespace
@@ -64,7 +79,7 @@ protected:
 TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) {
     const std::string body = R"({"play":"Mainkan","quit":"Keluar"})";
     m_server.Script("/texts/id", Torvane::Testing::ScriptedReply::Answer(200, body));
-    Make(ApplicationLanguage::Indonesian).Start();
+    Make(ApplicationLanguage::Indonesian);
     ASSERT_TRUE(PumpUntilDone());
 
     ASSERT_EQ(m_server.RequestCount(), 1u);
@@ -80,23 +95,23 @@ TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) 
 
 TEST_F(LocalizationDownloadTest, AnHtmlPageWithStatus200LeavesTheCacheAndTextsAlone) {
     m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(200, R"({"play":"Jouer serveur"})"));
-    Make(ApplicationLanguage::French).Start();
+    Make(ApplicationLanguage::French);
     ASSERT_TRUE(PumpUntilDone());
     const auto cached = Files::ReadText(CachePath("fr")).ValueOr("");
     ASSERT_FALSE(cached.empty());
 
-    m_manager.reset();
+    DestroyManager();
     LocalizationManager::ResetTables();
     m_server.Script("/texts/fr",
                     Torvane::Testing::ScriptedReply::Answer(200, "<html>Log in</html>", "text/html"));
-    Make(ApplicationLanguage::French).Start();
+    Make(ApplicationLanguage::French);
     ASSERT_TRUE(PumpUntilDone());
     EXPECT_EQ(Files::ReadText(CachePath("fr")).ValueOr(""), cached);
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer serveur");
 
     m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(500, "{}"));
-    m_manager.reset();
-    Make(ApplicationLanguage::French).Start();
+    DestroyManager();
+    Make(ApplicationLanguage::French);
     ASSERT_TRUE(PumpUntilDone());
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer serveur");
 }

@@ -1,6 +1,9 @@
 #include "game/localization/LocalizationManager.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/io/Files.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,8 @@
 
 using namespace Torvane::Localization;
 using Torvane::Platform::Files;
+using Torvane::Platform::GameObject;
+using Torvane::Platform::HeadlessHarness;
 using Torvane::Platform::LogCapture;
 using Torvane::Platform::LogLevel;
 using namespace std::chrono_literals;
@@ -40,6 +45,7 @@ LanguageDownloadReply Ok(std::string body) {
 class LocalizationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         m_folder =
             std::filesystem::temp_directory_path() /
@@ -51,12 +57,13 @@ protected:
         m_builtIn[ApplicationLanguage::French] = R"({"play":"Jouer"})";
         m_builtIn[ApplicationLanguage::Indonesian] = R"({"play":"Main"})";
         m_builtIn[ApplicationLanguage::Japanese] = R"({"play":"プレイ"})";
-        m_builtIn[ApplicationLanguage::Arabic] = R"({"play":"العب","language_name_ar":"العربية"})";
+        m_builtIn[ApplicationLanguage::Arabic] =
+            R"({"play":"العب","language_name_ar":"العربية","rules":"أ<br>ب<br>"})";
         m_builtIn[ApplicationLanguage::Hindi] = R"({"play":"खेलें"})";
     }
 
     void TearDown() override {
-        m_manager.reset();
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         std::filesystem::remove_all(m_folder);
     }
@@ -77,13 +84,31 @@ protected:
         };
         services.selectedLanguage = [this] { return m_selected; };
         services.deviceLanguageCode = m_deviceCode;
-        services.now = [this] { return m_now; };
         services.shapeArabic = [](std::string_view text) { return "[rtl]" + std::string(text); };
         services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
-        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        m_object = &m_harness.ActiveScene().CreateObject("localization");
+        m_manager = &m_object->AddComponent<LocalizationManager>(std::move(services));
         m_manager->SubscribeLanguageUpdated(
             [this](ApplicationLanguage language) { m_updates.push_back(language); });
         return *m_manager;
+    }
+
+    // The manager starts in the next frame and applies its texts at that frame's end.
+    LocalizationManager& StartManager(bool online = true) {
+        auto& manager = Make(online);
+        m_harness.Step();
+        return manager;
+    }
+
+    void DestroyManager() {
+        m_object->Destroy();
+        m_harness.Step();
+        m_manager = nullptr;
+    }
+
+    // The wall clocks move with the manual clock; no frame needs to run.
+    void Advance(std::chrono::minutes minutes) {
+        m_harness.GetClock().Advance(std::chrono::duration<double>(minutes).count());
     }
 
     void WriteCache(const std::string& code, const std::string& stored) {
@@ -100,10 +125,11 @@ protected:
     std::shared_ptr<FakeDownloader> m_downloader = std::make_shared<FakeDownloader>();
     ApplicationLanguage m_selected = ApplicationLanguage::English;
     std::string m_deviceCode = "en";
-    LocalizationManager::Clock::time_point m_now = LocalizationManager::Clock::time_point{} + 1000h;
     std::vector<std::string> m_breadcrumbs;
     std::vector<ApplicationLanguage> m_updates;
-    std::unique_ptr<LocalizationManager> m_manager;
+    HeadlessHarness m_harness;
+    GameObject* m_object = nullptr;
+    LocalizationManager* m_manager = nullptr;
 };
 
 } // namespace
@@ -111,7 +137,9 @@ protected:
 TEST_F(LocalizationManagerTest, IndonesianIsRequestedAsIdAndCachedAsIn) {
     m_selected = ApplicationLanguage::Indonesian;
     auto& manager = Make();
-    manager.Start();
+    EXPECT_TRUE(LocalizationManager::HasInstance()); // registered when it woke
+    EXPECT_TRUE(m_downloader->requests.empty());     // the start-up waits for the first frame's end
+    m_harness.Step();
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Main");
     ASSERT_EQ(m_downloader->requests.size(), 1u);
     EXPECT_EQ(m_downloader->requests[0].url, "http://127.0.0.1:9/texts/id");
@@ -128,7 +156,7 @@ TEST_F(LocalizationManagerTest, IndonesianIsRequestedAsIdAndCachedAsIn) {
 TEST_F(LocalizationManagerTest, FailedDownloadFallsBackToCacheThenBuiltIn) {
     m_selected = ApplicationLanguage::French;
     WriteCache("fr", R"(ENC:{"play":"Jouer [cache]"})");
-    Make().Start();
+    StartManager();
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer"); // built-in first, at start
     LogCapture log;
     m_downloader->Answer(0, {false, {}, "HTTP 503"});
@@ -137,7 +165,7 @@ TEST_F(LocalizationManagerTest, FailedDownloadFallsBackToCacheThenBuiltIn) {
     EXPECT_EQ(m_breadcrumbs.back(), "[LocalizationManager] Language Download failed: HTTP 503");
 
     std::filesystem::remove(m_folder / "Languages" / "fr.lang");
-    m_now += 31min;
+    Advance(31min);
     LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
     ASSERT_EQ(m_downloader->requests.size(), 2u);
     m_downloader->Answer(1, {false, {}, "timeout"});
@@ -147,8 +175,7 @@ TEST_F(LocalizationManagerTest, FailedDownloadFallsBackToCacheThenBuiltIn) {
 TEST_F(LocalizationManagerTest, OfflineDownloadFailsAtOnceWithBuiltInTexts) {
     m_selected = ApplicationLanguage::French;
     LogCapture log;
-    auto& manager = Make(false);
-    manager.Start();
+    auto& manager = StartManager(false);
     EXPECT_TRUE(m_downloader->requests.empty());
     EXPECT_FALSE(manager.UpdatingLanguage());
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
@@ -156,14 +183,14 @@ TEST_F(LocalizationManagerTest, OfflineDownloadFailsAtOnceWithBuiltInTexts) {
 }
 
 TEST_F(LocalizationManagerTest, SettingsExitsDownloadAgainOnlyAfterThirtyMinutes) {
-    Make().Start();
+    StartManager();
     m_downloader->Answer(0, Ok(R"({"play":"Play!"})"));
-    m_now += 10min;
+    Advance(10min);
     LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
-    m_now += 10min;
+    Advance(10min);
     LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
     EXPECT_EQ(m_downloader->requests.size(), 1u);
-    m_now += 50min; // 70 minutes after the download
+    Advance(50min); // 70 minutes after the download
     LocalizationManager::ChangeLanguage(ApplicationLanguage::English);
     ASSERT_EQ(m_downloader->requests.size(), 2u);
     EXPECT_EQ(m_breadcrumbs.back(), "Change application language to 'English'");
@@ -176,14 +203,13 @@ TEST_F(LocalizationManagerTest, GarbageReplyLeavesTableAndCacheUnchanged) {
     m_selected = ApplicationLanguage::French;
     const std::string good = R"(ENC:{"play":"Jouer [cache]"})";
     WriteCache("fr", good);
-    auto& manager = Make();
-    manager.Start();
+    auto& manager = StartManager();
     m_downloader->Answer(0, Ok("<html><body>Sign in to the hotel Wi-Fi</body></html>"));
     EXPECT_EQ(ReadCache("fr"), good);
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer [cache]");
 
     for (const char* body : {R"(["play"])", R"({"play":3})", R"({"play":"x")", ""}) {
-        m_now += 31min;
+        Advance(31min);
         LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
         m_downloader->Answer(m_downloader->requests.size() - 1, Ok(body));
         EXPECT_EQ(ReadCache("fr"), good) << body;
@@ -194,7 +220,7 @@ TEST_F(LocalizationManagerTest, GarbageReplyLeavesTableAndCacheUnchanged) {
 
 TEST_F(LocalizationManagerTest, ReplyForALanguageAlreadyLeftIsDroppedAndTheNewChoiceFetched) {
     m_selected = ApplicationLanguage::French;
-    Make().Start();
+    StartManager();
     m_selected = ApplicationLanguage::Japanese;
     LocalizationManager::ChangeLanguageLocal(ApplicationLanguage::Japanese);
     LocalizationManager::ChangeLanguage(ApplicationLanguage::Japanese); // ignored: French still downloads
@@ -213,7 +239,7 @@ TEST_F(LocalizationManagerTest, UnreadableCacheIsMovedAsideAndBuiltInTextsUsed) 
     m_selected = ApplicationLanguage::French;
     WriteCache("fr", "not encrypted at all");
     LogCapture log;
-    Make(false).Start();
+    StartManager(false);
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
     EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "fr.lang"));
     EXPECT_TRUE(Files::Exists(m_folder / "Languages" / "fr.lang.unreadable"));
@@ -221,7 +247,7 @@ TEST_F(LocalizationManagerTest, UnreadableCacheIsMovedAsideAndBuiltInTextsUsed) 
 }
 
 TEST_F(LocalizationManagerTest, DownloadedMarkupKeepsOnlyTheGameStyles) {
-    Make().Start();
+    StartManager();
     m_downloader->Answer(
         0, Ok(R"({"play":"<style=gold_text>Go</style><color=#f00>red</color><br><style=x>a<b>"})"));
     const std::string zws = "\xE2\x80\x8B";
@@ -232,7 +258,7 @@ TEST_F(LocalizationManagerTest, DownloadedMarkupKeepsOnlyTheGameStyles) {
 
 TEST_F(LocalizationManagerTest, GetValueMatrix) {
     m_deviceCode = "ja";
-    Make(false).Start();
+    StartManager(false);
     struct Case {
         ApplicationLanguage selected;
         const char* key;
@@ -256,6 +282,9 @@ TEST_F(LocalizationManagerTest, GetValueMatrix) {
         {ApplicationLanguage::Arabic, "play", false, false, "العب"},
         {ApplicationLanguage::Arabic, "missing", false, true, ""},
         {ApplicationLanguage::Arabic, "play", true, true, "プレイ"}, // device language decides the shaping
+        // Line by line, so that the lines keep their order.
+        {ApplicationLanguage::Arabic, "rules", false, true, "[rtl]أ<br>[rtl]ب<br>[rtl]"},
+        {ApplicationLanguage::Arabic, "rules", false, false, "أ<br>ب<br>"},
     };
     for (const auto& c : cases) {
         m_selected = c.selected;
@@ -268,7 +297,14 @@ TEST_F(LocalizationManagerTest, GetValueMatrix) {
 }
 
 TEST_F(LocalizationManagerTest, NoManagerNoTablesAndUnknownDeviceLanguage) {
-    EXPECT_EQ(LocalizationManager::GetValue("play"), "");
+    {
+        LogCapture none;
+        EXPECT_EQ(LocalizationManager::GetValue("play"), "");
+        EXPECT_EQ(LocalizationManager::GetLanguageName("fr"), "");
+        EXPECT_FALSE(LocalizationManager::IsArabicLanguage());
+        LocalizationManager::ChangeLanguage(ApplicationLanguage::French);
+        EXPECT_EQ(none.Count("No instance of LocalizationManager", LogLevel::Warning), 4); // one per call
+    }
     m_deviceCode = "ca";
     LogCapture log;
     auto& manager = Make(false);
@@ -278,9 +314,21 @@ TEST_F(LocalizationManagerTest, NoManagerNoTablesAndUnknownDeviceLanguage) {
     EXPECT_TRUE(log.Contains("[LocalizationManager] Language with code not found: ca", LogLevel::Warning));
 }
 
+TEST_F(LocalizationManagerTest, ASecondManagerIsRemovedAndDoesNoStartUp) {
+    StartManager();
+    auto& second = m_harness.ActiveScene()
+                       .CreateObject("localization 2")
+                       .AddComponent<LocalizationManager>(LocalizationManager::Services{});
+    EXPECT_TRUE(second.IsDestroyRequested());
+    m_harness.Step(2);
+    EXPECT_EQ(LocalizationManager::Instance(), m_manager);
+    EXPECT_EQ(m_downloader->requests.size(), 1u);
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Play");
+}
+
 TEST_F(LocalizationManagerTest, ReplyAfterTheManagerIsGoneDoesNothing) {
-    Make().Start();
-    m_manager.reset();
+    StartManager();
+    DestroyManager();
     m_downloader->Answer(0, Ok(R"({"play":"late"})"));
     EXPECT_EQ(LocalizationManager::GetValue("play"), "");
     EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "en.lang"));

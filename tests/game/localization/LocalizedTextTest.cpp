@@ -4,11 +4,19 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Scene.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/render/text/RightToLeftShaper.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+
+#include <fmt/format.h>
 
 using namespace Torvane::Localization;
 using namespace Torvane::Platform;
@@ -33,6 +41,7 @@ int LinesOf(const LocalizedText& text) {
 class LocalizedTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
         LocalizationManager::Services services;
         services.builtInJson = [](ApplicationLanguage language) -> std::string {
@@ -46,11 +55,12 @@ protected:
         };
         services.selectedLanguage = [this] { return m_selected; };
         services.deviceLanguageCode = "en";
-        m_manager = std::make_unique<LocalizationManager>(std::move(services));
+        m_services = std::move(services);
     }
     void TearDown() override {
-        m_manager.reset();
+        LocalizationManager::ResetInstanceForTests();
         LocalizationManager::ResetTables();
+        Screen::Reset();
     }
 
     LocalizedText& MakeLabel(const std::string& key, float spacing) {
@@ -67,21 +77,23 @@ protected:
 
     HeadlessHarness m_harness;
     ApplicationLanguage m_selected = ApplicationLanguage::French;
-    std::unique_ptr<LocalizationManager> m_manager;
+    LocalizationManager::Services m_services;
+
+    // The manager wakes now, starts in the next frame and applies its texts at that frame's end.
+    void AddManager() {
+        m_harness.ActiveScene().CreateObject("localization").AddComponent<LocalizationManager>(m_services);
+    }
 };
 
 } // namespace
 
 TEST_F(LocalizedTextTest, FollowsTheLanguageAndKeepsItsTextForMissingKeys) {
+    AddManager();
     auto& play = MakeLabel("play", 5.0f);
     auto& missing = MakeLabel("no_such_key", 0.0f);
-    m_harness.Step(); // before the first frame ends the tables are empty
-    EXPECT_EQ(TextOf(play), "before");
-
     int changes = 0;
     auto subscription = play.OnLanguageChanged.Subscribe([&] { ++changes; });
-    m_manager->StartAtEndOfFrame(m_harness.GetRuntime());
-    EXPECT_EQ(TextOf(play), "before");
+    EXPECT_EQ(TextOf(play), "before"); // the tables stay empty until the end of the first frame
     m_harness.Step();
     EXPECT_EQ(TextOf(play), "Jouer");
     EXPECT_EQ(TextOf(missing), "before");
@@ -97,9 +109,87 @@ TEST_F(LocalizedTextTest, ArabicMultiLineLabelsGetTheirOwnSpacing) {
     m_selected = ApplicationLanguage::Arabic;
     auto& one = MakeLabel("play", 5.0f);
     auto& two = MakeLabel("rules", 5.0f);
+    AddManager();
     m_harness.Step();
-    m_manager->Start();
     ASSERT_GT(LinesOf(two), 1);
-    EXPECT_FLOAT_EQ(SpacingOf(two), LocalizedText::ARABIC_MULTILINE_SPACING);
+    EXPECT_FLOAT_EQ(SpacingOf(two), LocalizedText::ArabicLabelSpacing());
     EXPECT_FLOAT_EQ(SpacingOf(one), 5.0f);
+}
+
+namespace {
+
+// The rows of a screen rectangle that hold any lit pixel.
+struct InkRows {
+    int top = -1;
+    int bottom = -1;
+};
+
+InkRows InkOf(const HeadlessRenderer& renderer, int x0, int y0, int x1, int y1) {
+    InkRows rows;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((renderer.PixelAt(x, y) >> 24) > 128) {
+                if (rows.top < 0) rows.top = y - y0;
+                rows.bottom = y - y0;
+                break;
+            }
+    return rows;
+}
+
+constexpr const char* FIRST_LINE = "سطر أول للعبة";
+constexpr const char* SECOND_LINE = "يجب أن تلعب جيدا";
+
+} // namespace
+
+// Drawn for real: the first line alone, the second alone, the two as the localised label sets them, and the
+// two at the label's plain spacing. The localised pair must stack in reading order, closer than plain, with
+// no row of the first line's ink reaching into the second's.
+TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
+    m_selected = ApplicationLanguage::Arabic;
+    m_services.shapeArabic = [](std::string_view text) { return RightToLeftShaper::Shape(text); };
+    m_services.builtInJson = [](ApplicationLanguage) {
+        return fmt::format(R"({{"rules":"{}<br>{}"}})", FIRST_LINE, SECOND_LINE);
+    };
+    auto renderer = HeadlessRenderer::Create(1242, 2688);
+    ASSERT_TRUE(renderer);
+    auto& canvas = m_harness.ActiveScene().CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    constexpr float ROWS[] = {900.0f, 300.0f, -300.0f, -900.0f};
+    const auto place = [&](const std::string& name, float y) -> Label& {
+        auto& object = m_harness.ActiveScene().CreateObject(name, &canvas);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetAnchoredPosition({0.0f, y});
+        rect.SetSizeDelta({1000.0f, 400.0f});
+        auto& label = object.AddComponent<Label>();
+        label.SetFontSize(80.0f);
+        label.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Top);
+        return label;
+    };
+    place("first", ROWS[0]).SetText(RightToLeftShaper::Shape(FIRST_LINE));
+    place("second", ROWS[1]).SetText(RightToLeftShaper::Shape(SECOND_LINE));
+    auto& localized = place("rules", ROWS[2]).GetGameObject().AddComponent<LocalizedText>();
+    localized.m_key = "rules";
+    place("plain", ROWS[3])
+        .SetText(RightToLeftShaper::Shape(FIRST_LINE) + "<br>" + RightToLeftShaper::Shape(SECOND_LINE));
+    AddManager();
+    m_harness.Step();
+    ASSERT_EQ(LinesOf(localized), 2);
+    ASSERT_FLOAT_EQ(SpacingOf(localized), LocalizedText::ArabicLabelSpacing());
+
+    DrawStats stats = SceneDrawer().DrawFrame(*renderer, m_harness.GetRuntime());
+    EXPECT_EQ(stats.graphics, 4);
+    ASSERT_TRUE(renderer->SavePng((std::filesystem::current_path() / "arabic_two_lines.png").string()));
+    InkRows ink[4];
+    for (int i = 0; i < 4; ++i) {
+        const int top = static_cast<int>(2688 / 2 - ROWS[i] - 200);
+        ink[i] = InkOf(*renderer, 121, top, 1121, top + 400);
+        ASSERT_GE(ink[i].top, 0) << i;
+    }
+    // Each pair starts with the first line's ink; the second line's drawing ends the pair.
+    EXPECT_EQ(ink[2].top, ink[0].top);
+    const int pitch = ink[2].bottom - ink[1].bottom;
+    const int plainPitch = ink[3].bottom - ink[1].bottom;
+    EXPECT_GT(ink[1].top + pitch, ink[0].bottom) << "the lines overlap";
+    EXPECT_LT(pitch, plainPitch) << "Arabic lines are not closer than plain ones";
 }
