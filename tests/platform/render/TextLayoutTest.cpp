@@ -2,14 +2,69 @@
 
 #include "platform/render/Texture.h"
 #include "platform/render/text/FontLibrary.h"
+#include "platform/render/text/RightToLeftShaper.h"
 #include "platform/render/text/TextRasterizer.h"
+#include "platform/render/text/Utf8.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Torvane::Platform {
 namespace {
+
+// The text of each laid-out line, top line first; for left-aligned layouts (every line starts at x = 0).
+std::vector<std::string> LinesOf(const TextLayoutResult& layout) {
+    std::vector<std::string> lines;
+    for (const TextRun& run : layout.runs) {
+        if (lines.empty() || run.x <= 0.0f) lines.emplace_back();
+        lines.back() += run.text;
+    }
+    return lines;
+}
+
+std::vector<std::u32string> SplitAtSpaces(std::u32string_view text) {
+    std::vector<std::u32string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t space = std::min(text.find(U' ', start), text.size());
+        if (space > start) words.emplace_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}
+
+// "The king moves one step every turn", six Arabic words in logical order.
+const std::vector<std::u32string> ARABIC_WORDS = {U"\u0627\u0644\u0645\u0644\u0643",
+                                                  U"\u064A\u062A\u062D\u0631\u0643",
+                                                  U"\u062E\u0637\u0648\u0629",
+                                                  U"\u0648\u0627\u062D\u062F\u0629",
+                                                  U"\u0643\u0644",
+                                                  U"\u062F\u0648\u0631"};
+
+std::string ShapedArabicSentence() {
+    std::u32string logical;
+    for (const std::u32string& word : ARABIC_WORDS) logical += (logical.empty() ? U"" : U" ") + word;
+    return RightToLeftShaper::Shape(EncodeUtf8(logical));
+}
+
+// Reads laid-out visual lines as a reader of Arabic does: top line first, each line right to left, and
+// returns the logical words met.
+std::vector<std::u32string> ReadRightToLeft(const std::vector<std::string>& lines) {
+    std::map<std::u32string, std::u32string> logicalOf;
+    for (const std::u32string& word : ARABIC_WORDS)
+        logicalOf[DecodeUtf8(RightToLeftShaper::Shape(EncodeUtf8(word))).codepoints] = word;
+    std::vector<std::u32string> read;
+    for (const std::string& line : lines) {
+        std::vector<std::u32string> visual = SplitAtSpaces(DecodeUtf8(line).codepoints);
+        for (auto it = visual.rbegin(); it != visual.rend(); ++it)
+            read.push_back(logicalOf.contains(*it) ? logicalOf[*it] : U"?");
+    }
+    return read;
+}
 
 class TextLayoutTest : public ::testing::Test {
 protected:
@@ -140,6 +195,77 @@ TEST_F(TextLayoutTest, LineSpacingMovesLaterLines) {
     const auto spaced = LayoutText(fonts, "a\nb", s, {});
     EXPECT_NEAR(spaced.runs[1].y - normal.runs[1].y, 10.0f, 0.01f);
     EXPECT_EQ(spaced.runs[0].y, normal.runs[0].y);
+}
+
+TEST_F(TextLayoutTest, ShapedRightToLeftParagraphWrapsFromItsEnd) {
+    TextSettings s;
+    s.fontSize = 30;
+    const std::string sentence = ShapedArabicSentence();
+    float widestWord = 0.0f;
+    for (const std::u32string& word : ARABIC_WORDS)
+        widestWord =
+            std::max(widestWord, LayoutText(fonts, RightToLeftShaper::Shape(EncodeUtf8(word)), s, {}).width);
+    for (const float factor : {1.0f, 1.6f, 2.5f}) {
+        SCOPED_TRACE(factor);
+        const Vector2 box{widestWord * factor + 1.0f, 0.0f};
+        const TextLayoutResult layout = LayoutText(fonts, sentence, s, box);
+        const std::vector<std::string> lines = LinesOf(layout);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(layout.lineCount, static_cast<int>(lines.size()));
+        EXPECT_EQ(ReadRightToLeft(lines), ARABIC_WORDS);
+        EXPECT_LE(layout.width, box.x);
+        // Best-fit sizing sees the same wrapping: the fitted size lays out inside the box.
+        const Vector2 fitBox{box.x, layout.height};
+        TextSettings fitted = s;
+        fitted.fontSize = static_cast<float>(FitFontSize(fonts, sentence, s, fitBox, 10, 60));
+        EXPECT_GE(fitted.fontSize, 30.0f);
+        const TextLayoutResult fit = LayoutText(fonts, sentence, fitted, fitBox);
+        EXPECT_LE(fit.width, fitBox.x + 0.5f);
+        EXPECT_LE(fit.height, fitBox.y + 0.5f);
+        EXPECT_EQ(ReadRightToLeft(LinesOf(fit)), ARABIC_WORDS);
+    }
+    // Unwrapped, the shaped line is drawn as given.
+    EXPECT_EQ(LinesOf(LayoutText(fonts, sentence, s, {})), std::vector<std::string>{sentence});
+}
+
+TEST_F(TextLayoutTest, LeftToRightParagraphsWrapFromTheirStart) {
+    TextSettings s;
+    s.fontSize = 30;
+    const std::string king = RightToLeftShaper::Shape(EncodeUtf8(ARABIC_WORDS[0]));
+    struct Case {
+        std::string text;
+        // The box is just wide enough for this first line.
+        std::string firstLine;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Checkmate in two moves", "Checkmate in", {"Checkmate in", "two moves"}},
+        {"a b c d e f", "a b c", {"a b c", "d e f"}},
+        {"Castle " + king + " side now", "Castle " + king, {"Castle " + king, "side now"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float width = LayoutText(fonts, c.firstLine, s, {}).width + 1.0f;
+        EXPECT_EQ(LinesOf(LayoutText(fonts, c.text, s, {width, 0.0f})), c.lines);
+    }
+}
+
+TEST_F(TextLayoutTest, LineBreaksSeparateRightToLeftParagraphs) {
+    TextSettings s;
+    s.fontSize = 30;
+    const std::string sentence = ShapedArabicSentence();
+    const float width = LayoutText(fonts, sentence, s, {}).width * 0.6f;
+    const std::vector<std::string> alone = LinesOf(LayoutText(fonts, sentence, s, {width, 0.0f}));
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(ReadRightToLeft(alone), ARABIC_WORDS);
+    for (const char* breakTag : {"<br>", "\n"}) {
+        SCOPED_TRACE(breakTag);
+        std::vector<std::string> expected = alone;
+        expected.push_back("Checkmate");
+        expected.insert(expected.end(), alone.begin(), alone.end());
+        const std::string text = sentence + breakTag + "Checkmate" + breakTag + sentence;
+        EXPECT_EQ(LinesOf(LayoutText(fonts, text, s, {width, 0.0f})), expected);
+    }
 }
 
 } // namespace

@@ -161,6 +161,106 @@ struct Line {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
+
+bool IsRightToLeftLetter(char32_t cp) {
+    if ((cp >= 0x0660 && cp <= 0x0669) || (cp >= 0x06F0 && cp <= 0x06F9)) return false; // digits
+    if ((cp >= 0x064B && cp <= 0x065F) || cp == 0x0670) return false;                   // vowel marks
+    return (cp >= 0x05D0 && cp <= 0x05F2) || (cp >= 0x0620 && cp <= 0x06FF) ||
+           (cp >= 0x0750 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) ||
+           (cp >= 0xFE70 && cp <= 0xFEFC) || (cp >= 0x10800 && cp <= 0x10FFF) ||
+           (cp >= 0x1E800 && cp <= 0x1EFFF);
+}
+
+bool IsLeftToRightLetter(char32_t cp) {
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z')) return true;
+    if (cp == 0xD7 || cp == 0xF7) return false;
+    return (cp >= 0x00C0 && cp <= 0x02AF) || (cp >= 0x0370 && cp <= 0x058F) ||
+           (cp >= 0x0900 && cp <= 0x1FFF) || (cp >= 0x3040 && cp <= 0x9FFF) ||
+           (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFB1C) ||
+           (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A) || cp >= 0x20000;
+}
+
+// Shaped right-to-left text arrives in visual order; such a paragraph has more Arabic or Hebrew letters than
+// letters of left-to-right scripts.
+bool IsVisualRightToLeft(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
+    int rightToLeft = 0;
+    int leftToRight = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (IsRightToLeftLetter(glyphs[k].cp)) ++rightToLeft;
+        if (IsLeftToRightLetter(glyphs[k].cp)) ++leftToRight;
+    }
+    return rightToLeft > leftToRight;
+}
+
+struct Word {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    float width = 0.0f;
+    // Width without its trailing spaces.
+    float visibleWidth = 0.0f;
+};
+
+// A word runs to just after its spaces, and every CJK character is one.
+std::vector<Word> SplitWords(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
+                             Measurer& measure) {
+    std::vector<Word> words;
+    std::size_t i = begin;
+    while (i < end) {
+        std::size_t j = i + 1;
+        if (!IsCjk(glyphs[i].cp)) {
+            while (j < end && !IsSpace(glyphs[j - 1].cp) && !IsCjk(glyphs[j].cp)) ++j;
+            while (j < end && IsSpace(glyphs[j].cp)) ++j;
+        }
+        std::size_t visibleEnd = j;
+        while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+        words.push_back({i, j, measure.Width(glyphs, i, j), measure.Width(glyphs, i, visibleEnd)});
+        i = j;
+    }
+    return words;
+}
+
+// Greedy wrapping of the paragraph [begin, end) into lines, top line first. A left-to-right paragraph fills
+// its lines from its start; a visual right-to-left one is read from its end, so its top line takes the words
+// at the end of the string (each line keeps its words in visual order).
+void WrapParagraph(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end, bool wrap,
+                   float maxWidth, Measurer& measure, std::vector<Line>& lines) {
+    const std::vector<Word> words = SplitWords(glyphs, begin, end, measure);
+    if (words.empty()) {
+        lines.push_back({begin, begin});
+        return;
+    }
+    if (wrap && IsVisualRightToLeft(glyphs, begin, end)) {
+        // Lines are measured whole, from the word taken in up to the visible end of the line's last word.
+        std::size_t visibleEnd = words.back().end;
+        while (visibleEnd > words.back().begin && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+        Line line{words.back().begin, words.back().end};
+        for (std::size_t k = words.size() - 1; k-- > 0;) {
+            const Word& w = words[k];
+            if (measure.Width(glyphs, w.begin, visibleEnd) > maxWidth) {
+                lines.push_back(line);
+                line = {w.begin, w.end};
+                visibleEnd = w.end;
+                while (visibleEnd > w.begin && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+                continue;
+            }
+            line.begin = w.begin;
+        }
+        lines.push_back(line);
+        return;
+    }
+    Line line{begin, begin};
+    float lineWidth = 0.0f;
+    for (const Word& w : words) {
+        if (wrap && line.end > line.begin && lineWidth + w.visibleWidth > maxWidth) {
+            lines.push_back(line);
+            line = {w.begin, w.begin};
+            lineWidth = 0.0f;
+        }
+        lineWidth += w.width;
+        line.end = w.end;
+    }
+    lines.push_back(line);
+}
 } // namespace
 
 const TextStyle* TextStyleSheet::Find(std::string_view name) const {
@@ -199,43 +299,17 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
     }
     std::erase_if(glyphs, [](const Glyph& g) { return g.cp == U'\r'; });
 
-    // Greedy wrapping over words: a word runs to just after its spaces, and every CJK character is one.
     Measurer measure(fonts, settings.fontSize);
     const bool wrap = settings.wordWrap && box.x > 0.0f;
     std::vector<Line> lines;
-    Line line{0, 0};
-    float lineWidth = 0.0f;
-    std::size_t i = 0;
-    while (i < glyphs.size()) {
-        if (glyphs[i].cp == LINE_BREAK) {
-            line.end = i;
-            lines.push_back(line);
-            line = {i + 1, i + 1};
-            lineWidth = 0.0f;
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        if (!IsCjk(glyphs[i].cp)) {
-            while (j < glyphs.size() && glyphs[j].cp != LINE_BREAK && !IsSpace(glyphs[j - 1].cp) &&
-                   !IsCjk(glyphs[j].cp))
-                ++j;
-            while (j < glyphs.size() && IsSpace(glyphs[j].cp)) ++j;
-        }
-        std::size_t visibleEnd = j;
-        while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
-        const float wordWidth = measure.Width(glyphs, i, j);
-        const float visibleWidth = measure.Width(glyphs, i, visibleEnd);
-        if (wrap && line.end > line.begin && lineWidth + visibleWidth > box.x) {
-            lines.push_back(line);
-            line = {i, i};
-            lineWidth = 0.0f;
-        }
-        lineWidth += wordWidth;
-        line.end = j;
-        i = j;
+    std::size_t paragraph = 0;
+    while (true) {
+        std::size_t paragraphEnd = paragraph;
+        while (paragraphEnd < glyphs.size() && glyphs[paragraphEnd].cp != LINE_BREAK) ++paragraphEnd;
+        WrapParagraph(glyphs, paragraph, paragraphEnd, wrap, box.x, measure, lines);
+        if (paragraphEnd == glyphs.size()) break;
+        paragraph = paragraphEnd + 1;
     }
-    lines.push_back(line);
 
     const float lineGap = settings.lineSpacing * settings.fontSize / 100.0f;
     float y = 0.0f;

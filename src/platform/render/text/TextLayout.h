@@ -72,8 +72,9 @@ struct TextLayoutResult {
 };
 
 // Lays the text out in a box of the given size (units are pixels of the font size): wraps at spaces and
-// between CJK characters when word wrap is on and the box has a width, then aligns. Never fails: bad bytes
-// and missing glyphs become U+FFFD.
+// between CJK characters when word wrap is on and the box has a width, then aligns. A paragraph of shaped
+// right-to-left text (mostly Arabic or Hebrew letters, in visual order) wraps from its end, so its top line
+// holds the words read first. Never fails: bad bytes and missing glyphs become U+FFFD.
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings,
                             Vector2 box);
 // The largest whole font size in [minSize, maxSize] whose layout fits the box; minSize when none does.
