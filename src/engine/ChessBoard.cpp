@@ -256,14 +256,7 @@ bool ChessBoard::UnMakeMove(std::uint16_t move) {
     const unsigned flag = move >> 12;
     const std::uint8_t piece = boardPieces[to];
 
-    const BoardStateRecord& record = board_records[board_record_index--];
-    sideToMove = record.Side;
-    Castling = record.Castling;
-    enPassant = record.EnPassant;
-    HalfMoveClock = record.HalfMoveClock;
-    FullMoveCounter = record.FullMoveCounter;
-    hash = record.Hash;
-    hash_pawns = record.PawnHash;
+    PopStateRecord();
 
     const std::uint8_t side = sideToMove;
     const std::uint8_t opponent = side ^ 1;
@@ -294,6 +287,17 @@ bool ChessBoard::UnMakeMove(std::uint16_t move) {
     return true;
 }
 
+void ChessBoard::PopStateRecord() {
+    const BoardStateRecord& record = board_records[board_record_index--];
+    sideToMove = record.Side;
+    Castling = record.Castling;
+    enPassant = record.EnPassant;
+    HalfMoveClock = record.HalfMoveClock;
+    FullMoveCounter = record.FullMoveCounter;
+    hash = record.Hash;
+    hash_pawns = record.PawnHash;
+}
+
 bool ChessBoard::PreserveState() {
     if (board_record_index + 1 >= RECORDS_LENGTH) return false;
     board_records[++board_record_index] = {sideToMove,      Castling, enPassant, HalfMoveClock,
@@ -303,14 +307,7 @@ bool ChessBoard::PreserveState() {
 
 bool ChessBoard::RestoreState() {
     if (board_record_index < 0) return false;
-    const BoardStateRecord& record = board_records[board_record_index--];
-    sideToMove = record.Side;
-    Castling = record.Castling;
-    enPassant = record.EnPassant;
-    HalfMoveClock = record.HalfMoveClock;
-    FullMoveCounter = record.FullMoveCounter;
-    hash = record.Hash;
-    hash_pawns = record.PawnHash;
+    PopStateRecord();
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     static std::string PrintBoard(std::uint64_t bitboard);
 
 private:
+    // Takes the newest state record off the stack and puts its fields back; the stack must not be empty.
+    void PopStateRecord();
     void MovePieceBits(std::uint8_t colour, std::uint8_t piece, std::uint8_t from, std::uint8_t to);
     void RemovePiece(std::uint8_t colour, std::uint8_t piece, std::uint8_t square);
     void PlacePiece(std::uint8_t colour, std::uint8_t piece, std::uint8_t square);
