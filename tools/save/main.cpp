@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "game/data/json/JsonSupport.h"
+#include "platform/io/Json.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/SettingsAssets.h"

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "game/data/json/JsonSupport.h"
+#include "platform/io/Json.h"
 #include "game/gameplay/core/EndGameResult.h"
 #include "game/gameplay/data/ChessGameData.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/json/JsonSupport.h"
+#include "platform/io/Json.h"
 #include "platform/io/Result.h"
 
 namespace Torvane::Data {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/data/json/JsonSupport.h"
+#include "platform/io/Json.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 
