@@ -42,6 +42,8 @@ Runtime::~Runtime() {
     // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
     for (Scene* scene : m_scenes.LoadedScenes()) DestroySceneObjectsNow(*scene);
     m_tasks.Shutdown();
+    while (!m_state.empty()) m_state.pop_back();
+    m_stateIndex.clear();
     m_phase = FramePhase::Idle;
     std::erase(LiveRuntimes(), this);
 }

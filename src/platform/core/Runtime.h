@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Torvane::Platform {
@@ -121,6 +123,26 @@ public:
         return found;
     }
     GameObject* FindObjectByName(std::string_view name) const;
+
+    // State that belongs to this engine instance rather than to the process: the slots and settings behind
+    // the game's static faces. One default-constructed T per runtime, made on first use and destroyed with
+    // the runtime (after its scene objects, in reverse order of creation), so a fresh runtime starts from
+    // fresh state. Main thread only.
+    template <class T>
+    T& State() {
+        const std::type_index key(typeid(T));
+        if (auto found = m_stateIndex.find(key); found != m_stateIndex.end())
+            return *static_cast<T*>(m_state[found->second].get());
+        m_state.emplace_back(new T(), [](void* object) { delete static_cast<T*>(object); });
+        m_stateIndex.emplace(key, m_state.size() - 1);
+        return *static_cast<T*>(m_state.back().get());
+    }
+    // The state of type T when it has been made, else null. Main thread only.
+    template <class T>
+    T* FindState() const {
+        const auto found = m_stateIndex.find(std::type_index(typeid(T)));
+        return found == m_stateIndex.end() ? nullptr : static_cast<T*>(m_state[found->second].get());
+    }
     std::size_t LiveObjectCount() const { return m_objects.size(); }
 
 private:
@@ -178,6 +200,8 @@ private:
     TimerService m_timers{*this};
     TweenManager m_tweens{*this};
     JobSystem m_jobs;
+    std::vector<std::unique_ptr<void, void (*)(void*)>> m_state;
+    std::unordered_map<std::type_index, std::size_t> m_stateIndex;
 };
 
 } // namespace Torvane::Platform

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Torvane::Platform;
 using ::testing::ElementsAre;
@@ -174,6 +176,38 @@ TEST(FrameLoop, RuntimesMayEndInAnyOrder) {
     EXPECT_EQ(Runtime::TryCurrent(), &second->GetRuntime());
     second.reset();
     EXPECT_EQ(Runtime::TryCurrent(), nullptr);
+}
+
+struct CountedState {
+    static inline std::vector<std::string>* journal = nullptr;
+    std::string name = "unnamed";
+    ~CountedState() { journal->push_back("gone: " + name); }
+};
+struct OtherState {
+    int value = 7;
+    ~OtherState() { CountedState::journal->push_back("other gone"); }
+};
+
+TEST(FrameLoop, StateBelongsToItsRuntimeAndEndsWithIt) {
+    std::vector<std::string> journal;
+    CountedState::journal = &journal;
+    {
+        HeadlessHarness harness;
+        Runtime& runtime = harness.GetRuntime();
+        EXPECT_EQ(runtime.FindState<CountedState>(), nullptr);
+        runtime.State<CountedState>().name = "first";
+        EXPECT_EQ(runtime.State<OtherState>().value, 7);
+        EXPECT_EQ(&runtime.State<CountedState>(), runtime.FindState<CountedState>());
+        EXPECT_EQ(runtime.State<CountedState>().name, "first");
+        {
+            HeadlessHarness fresh; // a second engine instance starts from fresh state
+            EXPECT_EQ(fresh.GetRuntime().State<CountedState>().name, "unnamed");
+        }
+        EXPECT_THAT(journal, ElementsAre("gone: unnamed"));
+    }
+    // Destroyed in reverse order of creation.
+    EXPECT_THAT(journal, ElementsAre("gone: unnamed", "other gone", "gone: first"));
+    CountedState::journal = nullptr;
 }
 
 } // namespace
