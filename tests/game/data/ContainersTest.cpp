@@ -254,8 +254,9 @@ TEST_F(ContainersTest, SavedGameValidity) {
 }
 
 TEST_F(ContainersTest, UserIdentityAndBadges) {
-    EXPECT_EQ(UserData::MakeDPHash("u9", "aa-bb-cc"), "Q0hFU1MtY2MtdTk="); // "CHESS-cc-u9"
-    EXPECT_EQ(UserData::MakeDPHash("u9", "token"), "Q0hFU1MtdG9rZW4tdTk=");
+    // One-way: the first 16 bytes of SHA-256("CHESS-cc-u9") in URL-safe Base64, nothing to decode back.
+    EXPECT_EQ(UserData::MakeDPHash("u9", "aa-bb-cc"), "GR44Xpjinjl-lEebU5dopA");
+    EXPECT_EQ(UserData::MakeDPHash("u9", "token"), "5mR_Xn6GDug-AAGAZ0NccA");
     EXPECT_EQ(UserData::MakeDPHash("u9", "--"), "");
     UserData user;
     user.ResetData();
@@ -263,7 +264,7 @@ TEST_F(ContainersTest, UserIdentityAndBadges) {
     auto subscription = user.OnUserInfoUpdated.Subscribe([&] { ++raised; });
     user.SetUserInfo("u9", "aa-bb-cc");
     EXPECT_TRUE(user.IsValid());
-    EXPECT_EQ(user.DPHash, "Q0hFU1MtY2MtdTk=");
+    EXPECT_EQ(user.DPHash, "GR44Xpjinjl-lEebU5dopA");
     EXPECT_EQ(raised, 1);
 
     ContentIndicatorState& state = user.GetIndicatorState(ContentIndicatorID::PUZZLES);

@@ -33,7 +33,9 @@ public:
     // The caller saves the record.
     void SetUserInfo(std::string_view newUserID, std::string_view newAccessToken);
     void ReloadDPHash();
-    // The data-protection code: Base64 of "CHESS-" + the token's last "-" piece + "-" + the user id.
+    // The data-protection code: the truncated SHA-256 of "CHESS-" + the token's last "-" piece + "-" + the
+    // user id, in URL-safe Base64 without padding. Empty when the token has no piece.
+    static constexpr std::size_t DP_HASH_BYTES = 16;
     static std::string MakeDPHash(std::string_view userID, std::string_view accessToken);
 
     ContentIndicatorState& GetIndicatorState(ContentIndicatorID id);
