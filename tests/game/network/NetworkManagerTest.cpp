@@ -8,6 +8,7 @@
 #include "fixtures/LoopbackGameServer.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/ServiceHooks.h"
+#include "game/network/UrlText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -175,6 +176,24 @@ TEST_F(NetworkManagerTest, AnAbortedCallIsSilentAndWithoutAClientTheErrorComesNe
     EXPECT_FALSE(offline.InProcess(offlineId));
     EXPECT_EQ(exceptions, 1);
     EXPECT_EQ(aborted.calls, 0);
+}
+
+TEST(UrlText, ValuesAppendedToAnAddressCannotChangeIt) {
+    using Network::UrlText;
+    struct Case {
+        const char* value;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"GR44Xpjinjl-lEebU5dopA", "GR44Xpjinjl-lEebU5dopA"},
+        {"a&b=c#d", "a%26b%3Dc%23d"},
+        {"../x y/?", "..%2Fx%20y%2F%3F"},
+        {"Q0hF+/=", "Q0hF%2B%2F%3D"},
+        {"\xc3\xa9", "%C3%A9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UrlText::PercentEncode(c.value), c.encoded) << c.value;
+    EXPECT_EQ(UrlText::AppendValue("https://torvane.example/data?code=", "a&b"),
+              "https://torvane.example/data?code=a%26b");
 }
 
 } // namespace
