@@ -137,6 +137,13 @@ public:
         m_stateIndex.emplace(key, m_state.size() - 1);
         return *static_cast<T*>(m_state.back().get());
     }
+    // The current runtime's state of type T, made on first use; null when no runtime lives or when called
+    // off the current runtime's main thread (the static faces then answer their defaults).
+    template <class T>
+    static T* CurrentState() {
+        Runtime* runtime = TryCurrent();
+        return runtime != nullptr && runtime->IsMainThread() ? &runtime->State<T>() : nullptr;
+    }
     // The state of type T when it has been made, else null. Main thread only.
     template <class T>
     T* FindState() const {
