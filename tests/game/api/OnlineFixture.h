@@ -33,14 +33,8 @@ namespace Torvane::Testing {
 // the loopback network takes real time.
 class OnlineFixture : public SaveFixture {
 protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        Platform::AppInfo::SetReachabilityOverride(Platform::Reachability::Reachable);
-    }
-
     void TearDown() override {
         harness.reset();
-        Platform::AppInfo::ResetForTests();
         SaveFixture::TearDown();
     }
 
@@ -81,6 +75,8 @@ protected:
         services = {};
         harness.reset();
         harness = std::make_unique<Platform::HeadlessHarness>(10);
+        // The overrides belong to the runtime.
+        Platform::AppInfo::SetReachabilityOverride(Platform::Reachability::Reachable);
         if (options.settings.apiUrl.size() > 0 && !options.client)
             options.client = std::make_shared<Platform::HttpClient>(harness->GetRuntime());
         harness->Scenes().RegisterScene("Game", [this, &options](Platform::Scene& scene) {

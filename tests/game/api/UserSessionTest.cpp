@@ -94,6 +94,8 @@ TEST_F(UserSessionTest, AFreshInstallRegistersOpensASessionAndReportsItsGroups) 
 
 TEST_F(UserSessionTest, AStoredUserOpensASessionOnly) {
     StoreReportedUser();
+    // A code kept in the older, reversible form ("CHESS-77-u7" in Base64) is replaced when the user loads.
+    WriteSave("UserData", R"({"userID":"u7","accessToken":"aa-tk-77","DPHash":"Q0hFU1MtNzctdTc="})");
     Start(Options());
     Listen();
     ASSERT_TRUE(Settle());
@@ -103,7 +105,7 @@ TEST_F(UserSessionTest, AStoredUserOpensASessionOnly) {
     EXPECT_FALSE(services.user->IsNewUser());
     EXPECT_EQ(sessions, 1);
     EXPECT_EQ(registers, 0);
-    // The data-protection code of the stored user is the one-way form.
+    EXPECT_EQ(User().DPHash.size(), 22U);
     EXPECT_EQ(User().DPHash, Data::UserData::MakeDPHash("u7", "aa-tk-77"));
 }
 
