@@ -52,7 +52,7 @@ LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
             .ValueOr({});
     };
     services.selectedLanguage = [] { return Data::ScreenRecords::settingsData().CurrentSelectedLanguage; };
-    services.deviceLanguageCode = Platform::AppInfo::SystemLanguage();
+    services.deviceLanguageCode = TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage());
     services.shapeArabic = [](std::string_view text) { return Platform::RightToLeftShaper::Shape(text); };
     return services;
 }
