@@ -53,7 +53,9 @@ LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
     };
     services.selectedLanguage = [] { return Data::ScreenRecords::settingsData().CurrentSelectedLanguage; };
     services.deviceLanguageCode = TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage());
-    services.shapeArabic = [](std::string_view text) { return Platform::RightToLeftShaper::Shape(text); };
+    services.shapeArabic = [](std::string_view text) {
+        return Platform::RightToLeftShaper::ShapeRichText(text);
+    };
     return services;
 }
 
