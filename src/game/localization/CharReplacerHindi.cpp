@@ -60,8 +60,8 @@ bool ReplaceAllWithin(std::string& text, std::string_view from, std::string_view
     std::size_t count = 0;
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + from.size())) ++count;
     if (count == 0) return true;
-    if (to.size() > from.size() && count * (to.size() - from.size()) > limit - std::min(limit, text.size()))
-        return false;
+    const std::size_t room = limit - std::min(limit, text.size());
+    if (to.size() > from.size() && to.size() - from.size() > room / count) return false;
     ReplaceAll(text, from, to);
     return true;
 }
