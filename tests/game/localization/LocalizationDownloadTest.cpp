@@ -95,7 +95,8 @@ TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) 
 }
 
 TEST_F(LocalizationDownloadTest, AnHtmlPageWithStatus200LeavesTheCacheAndTextsAlone) {
-    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(200, R"({"language_name_fr":"Français","play":"Jouer serveur"})"));
+    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(
+                                     200, R"({"language_name_fr":"Français","play":"Jouer serveur"})"));
     Make(ApplicationLanguage::French);
     ASSERT_TRUE(PumpUntilDone());
     const auto cached = Files::ReadText(CachePath("fr")).ValueOr("");
