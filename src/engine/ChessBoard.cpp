@@ -180,7 +180,8 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
 
 bool ChessBoard::UnMakeMove(std::uint16_t move) {
     if (move == 0 || board_record_index < 0) return false;
-    TakeBackMove(move);
+    // The mover as the record holds it, whatever has happened to the side since.
+    UndoMove(move, board_records[static_cast<std::size_t>(board_record_index)].Side);
     return true;
 }
 

@@ -87,7 +87,8 @@ public:
     // that same position): none of MakeMove's checks for outside input, and most moves skip the king-attack
     // test. Same answer and same exact restore as MakeMove. Defined in engine/ChessBoardMoves.h.
     inline bool MakeGeneratedMove(std::uint16_t move, const MoveContext& context);
-    // UnMakeMove without its argument checks, for moves made by MakeGeneratedMove. In the same header.
+    // UnMakeMove without its argument checks, for moves made by MakeGeneratedMove (no FlipSide in between).
+    // In the same header.
     inline void TakeBackMove(std::uint16_t move);
     // Push / pop a state record without a move (the AI's null move). False when the stack is full / empty.
     bool PreserveState();
@@ -129,6 +130,8 @@ private:
     // The make itself, without any check; the own king may be left attacked. Defined in ChessBoardMoves.h.
     inline void ApplyMove(std::uint16_t move);
     inline bool LeavesOwnKingSafe(std::uint8_t mover) const;
+    // Takes back the newest move, made by side.
+    inline void UndoMove(std::uint16_t move, std::uint8_t side);
     // A quick test before HashedEnPassantSquare: false when no pawn of the side to move could take at all.
     inline bool MayHashEnPassant() const;
     // Defined in ChessBoardMoves.h.

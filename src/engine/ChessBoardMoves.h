@@ -199,14 +199,17 @@ inline bool ChessBoard::LeavesOwnKingSafe(std::uint8_t mover) const {
 }
 
 inline void ChessBoard::TakeBackMove(std::uint16_t move) {
+    // Every make flips the side, so the mover is known before the record comes back.
+    UndoMove(move, sideToMove ^ 1);
+}
+
+inline void ChessBoard::UndoMove(std::uint16_t move, std::uint8_t side) {
     using namespace BoardMoves;
     const std::uint8_t from = move & 63;
     const std::uint8_t to = (move >> 6) & 63;
     const MoveFlag flag = FlagOf(move);
     const std::uint8_t piece = boardPieces[to];
-    // Every make flips the side, so the mover is known before the record comes back.
-    const std::uint8_t opponent = sideToMove;
-    const std::uint8_t side = opponent ^ 1;
+    const std::uint8_t opponent = side ^ 1;
 
     PopStateRecord();
 
