@@ -168,7 +168,7 @@ bool ChessBoard::FitsPosition(std::uint16_t move) const {
 
 bool ChessBoard::MakeMove(std::uint16_t move) {
     if (!FitsPosition(move) || !HasRecordRoom()) return false;
-    if ((move & 0x8000) != 0 && board_capture_index + 1 >= CAPTURES_LENGTH) return false;
+    if (BoardMoves::IsCaptureCode(move) && board_capture_index + 1 >= CAPTURES_LENGTH) return false;
     const std::uint8_t mover = sideToMove;
     ApplyMove(move);
     if (!LeavesOwnKingSafe(mover)) {

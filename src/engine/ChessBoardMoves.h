@@ -41,6 +41,7 @@ constexpr std::uint8_t PromotedPiece(MoveFlag flag) {
                                                ChessPiece::Knight);
 }
 
+// Bit 15: flags 8-15, every capture but en passant (the ones that push onto the capture stack).
 constexpr bool IsCaptureCode(std::uint16_t move) {
     return (move & 0x8000) != 0;
 }
@@ -178,7 +179,8 @@ inline bool ChessBoard::LeavesOwnKingSafe(std::uint8_t mover) const {
     if (piece == ChessPiece::Rook)
         castling &= ~BoardData::CastlingRookRights[from];
     else if (piece == ChessPiece::King)
-        castling &= side == ChessPiece::White ? 0xFC : 0xF3;
+        castling &= side == ChessPiece::White ? ~(CastleFlags::Castling_wk | CastleFlags::Castling_wq)
+                                              : ~(CastleFlags::Castling_bk | CastleFlags::Castling_bq);
     else if (piece == ChessPiece::Pawn && flag == MoveFlag::Quiet && BoardData::Distances[from][to] == 2)
         enPassant = static_cast<std::uint8_t>(side == ChessPiece::White ? to + 8 : to - 8);
     if (castling != Castling) {
