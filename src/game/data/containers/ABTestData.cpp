@@ -12,7 +12,7 @@ auto ById(ABTestId id) {
 } // namespace
 
 void ABTestData::Load() {
-    SaveFiles::LoadFromFileOverride(FILENAME, *this);
+    m_droppedElementsOnLoad = OverlaySaveFile(FILENAME, *this);
 }
 
 void ABTestData::Save() {

@@ -1,13 +1,14 @@
 #include "game/data/containers/GameplayData.h"
 
 #include "game/data/containers/PuzzlesData.h"
+#include "game/data/containers/RecordList.h"
 #include "game/data/manager/SaveFiles.h"
 #include "game/data/manager/SaveGameUtil.h"
 
 namespace Torvane::Data {
 
 void GameplayData::Load() {
-    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
+    m_droppedElementsOnLoad = OverlaySaveFile(FILE_NAME, *this);
 }
 
 void GameplayData::Save() {

@@ -14,7 +14,7 @@ auto ById(std::int32_t id) {
 } // namespace
 
 void GamesData::Load() {
-    SaveFiles::LoadFromFileOverride(FILENAME, *this);
+    m_droppedElementsOnLoad = OverlaySaveFile(FILENAME, *this);
 }
 
 void GamesData::Save() {

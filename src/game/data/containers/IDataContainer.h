@@ -9,6 +9,9 @@ public:
     virtual void Load() = 0;
     virtual void Save() = 0;
     virtual void ResetData() = 0;
+    // True after a load that dropped (or reset) an unreadable element of a stored list, so that the file can
+    // be kept aside before a save overwrites what was lost.
+    virtual bool DroppedElementsOnLoad() const { return false; }
 
 protected:
     IDataContainer() = default;

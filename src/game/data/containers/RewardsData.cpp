@@ -12,7 +12,7 @@ auto ByType(GameItemType type) {
 } // namespace
 
 void RewardsData::Load() {
-    SaveFiles::LoadFromFileOverride(FileName, *this);
+    m_droppedElementsOnLoad = OverlaySaveFile(FileName, *this);
 }
 
 void RewardsData::Save() {

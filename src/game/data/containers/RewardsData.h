@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/data/containers/IDataContainer.h"
+#include "game/data/json/StoredList.h"
 #include "game/utility/CooldownData.h"
 
 namespace Torvane::Data {
@@ -44,13 +45,17 @@ public:
     void SetRewardItem(GameItemType itemType, const Utility::TimeOfDay::CooldownData& cooldown);
     const std::vector<RewardItemData>& Items() const { return m_rewardItems; }
 
+    // Whether the last load dropped (or reset) any unreadable stored element.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("m_rewardItems", self.m_rewardItems);
+        Json::VisitStoredList(visit, "m_rewardItems", self.m_rewardItems, Json::StoredList::Keyed);
     }
 
 private:
     std::vector<RewardItemData> m_rewardItems;
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

@@ -13,8 +13,9 @@ std::string ContentIndicatorState::CurrentAppVersion() {
 }
 
 void UserData::Load() {
+    m_droppedElementsOnLoad = false;
     if (!SaveFiles::FileExists(K_fileName)) return;
-    SaveFiles::LoadFromFileOverride(K_fileName, *this);
+    m_droppedElementsOnLoad = OverlaySaveFile(K_fileName, *this);
     if (DPHash.empty()) ReloadDPHash();
     OnUserInfoUpdated.Raise();
 }

@@ -10,10 +10,12 @@ namespace Torvane::Data {
 
 namespace {
 
-void AddResult(std::vector<std::uint32_t>& list, int index) {
-    if (index < 0 || index >= COMPUTER_LEVEL_COUNT) return;
+// Adds `count` results at a level, as `count` single additions would (the list grows only when a result is
+// added; a count that would pass the 32-bit limit wraps the same way).
+void AddResults(std::vector<std::uint32_t>& list, int index, std::int64_t count) {
+    if (index < 0 || index >= COMPUTER_LEVEL_COUNT || count <= 0) return;
     if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1, 0U);
-    ++list[static_cast<std::size_t>(index)];
+    list[static_cast<std::size_t>(index)] += static_cast<std::uint32_t>(static_cast<std::uint64_t>(count));
 }
 
 } // namespace
@@ -31,7 +33,8 @@ void UserStats::ResetUserStats() {
 }
 
 void UserStats::RegisterGamePlayed(Utility::TimeOfDay::DateTime nowUtc) {
-    if (initialGamesPlayed.GetValue() <= 4) initialGamesPlayed = initialGamesPlayed + Security::SafeInt(1);
+    if (initialGamesPlayed.GetValue() < INITIAL_GAMES_COUNTED)
+        initialGamesPlayed = initialGamesPlayed + Security::SafeInt(1);
     const int day = Utility::TimeOfDay::DateTimeUtility::DayOfMonth(nowUtc);
     if (day == games_played_day && !games_played_data.empty()) {
         ++games_played_data.back();
@@ -45,11 +48,24 @@ void UserStats::RegisterGamePlayed(Utility::TimeOfDay::DateTime nowUtc) {
 }
 
 void UserStats::RegisterVictory(int difficultyIndex) {
-    AddResult(games_won, difficultyIndex);
+    AddResults(games_won, difficultyIndex, 1);
 }
 
 void UserStats::RegisterDefeat(int difficultyIndex) {
-    AddResult(games_lost, difficultyIndex);
+    AddResults(games_lost, difficultyIndex, 1);
+}
+
+void UserStats::RegisterVictories(int difficultyIndex, std::int64_t count) {
+    AddResults(games_won, difficultyIndex, count);
+}
+
+void UserStats::RegisterDefeats(int difficultyIndex, std::int64_t count) {
+    AddResults(games_lost, difficultyIndex, count);
+}
+
+void UserStats::ClampCounts() {
+    initialGamesPlayed = initialGamesPlayed.Clamped(0, INITIAL_GAMES_COUNTED);
+    for (std::int32_t& games : games_played_data) games = std::max(games, 0);
 }
 
 float UserStats::GetAvgGamesPlayed() const {
