@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -307,6 +308,38 @@ TEST_F(StoredListsTest, StoredNumbersReadWithinTheirRanges) {
     unlocks.ResetData();
     unlocks.Load();
     EXPECT_EQ(unlocks.NextHintUnlockLevel(), 20);
+}
+
+// Stored counts at their limits stay there instead of wrapping (or overflowing) when a game adds to them, and
+// the per-day list keeps only its newest 30 days.
+TEST_F(StoredListsTest, CountsAtTheirLimitsNeitherWrapNorGrowPastTheirBounds) {
+    std::string days = "[";
+    for (int i = 1; i <= 40; ++i) days += std::to_string(i) + (i < 40 ? "," : "]");
+    WriteSave("UserData",
+              R"({"m_stats":{"games_played_data":)" + days +
+                  R"(,"games_played_day":5,"games_won":[4294967295],"games_lost":[4294967294]}})");
+    UserData user;
+    user.ResetData();
+    user.Load();
+    UserStats& stats = user.Stats();
+    ASSERT_EQ(stats.games_played_data.size(), 30U);
+    EXPECT_EQ(stats.games_played_data.front(), 11);
+    EXPECT_EQ(stats.games_played_data.back(), 40);
+    stats.RegisterVictory(0);
+    stats.RegisterDefeat(0);
+    stats.RegisterDefeat(0);
+    EXPECT_EQ(stats.games_won, (std::vector<std::uint32_t>{4294967295U}));
+    EXPECT_EQ(stats.games_lost, (std::vector<std::uint32_t>{4294967295U}));
+
+    stats.games_played_data = {INT32_MAX};
+    stats.games_played_day = 5;
+    stats.RegisterGamePlayed(Utility::TimeOfDay::DateTime{
+        std::chrono::sys_days{std::chrono::year{2024} / std::chrono::month{3} / std::chrono::day{5}}});
+    EXPECT_EQ(stats.games_played_data, (std::vector<std::int32_t>{INT32_MAX}));
+
+    LevelProgress full(false);
+    full.GamesWon = full.GamesDraw = full.GamesLost = INT32_MAX;
+    EXPECT_EQ(full.GetTotalGames(), INT32_MAX);
 }
 
 // Revenue that overflowed to infinity is written as the largest finite number instead of null, so that the

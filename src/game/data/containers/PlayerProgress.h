@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +26,11 @@ struct LevelProgress {
     LevelProgress() = default;
     explicit LevelProgress(bool locked) : IsLocked(locked) {}
 
-    std::int32_t GetTotalGames() const { return GamesWon + GamesDraw + GamesLost; }
+    // Summed wide and capped, since stored counts may each be near the limit.
+    std::int32_t GetTotalGames() const {
+        const std::int64_t total = std::int64_t{GamesWon} + std::int64_t{GamesDraw} + std::int64_t{GamesLost};
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+    }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {

@@ -35,7 +35,8 @@ struct UserStats {
     // Levels outside the computer's level table are ignored.
     void RegisterVictory(int difficultyIndex);
     void RegisterDefeat(int difficultyIndex);
-    // As many results at once as that many single calls (a count of 0 or less changes nothing).
+    // As many results at once as that many single calls (a count of 0 or less changes nothing). A level's
+    // count stops at the 32-bit maximum.
     void RegisterVictories(int difficultyIndex, std::int64_t count);
     void RegisterDefeats(int difficultyIndex, std::int64_t count);
     float GetAvgGamesPlayed() const;
@@ -56,7 +57,8 @@ struct UserStats {
         if constexpr (Json::IsReading<Self>) self.ClampCounts();
     }
 
-    // Counts are never negative, and games started stop at INITIAL_GAMES_COUNTED.
+    // Counts are never negative, games started stop at INITIAL_GAMES_COUNTED and at most AVG_GAMES_MAX_DAYS
+    // days are kept.
     void ClampCounts();
 };
 
