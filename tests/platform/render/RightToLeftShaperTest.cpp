@@ -1,6 +1,6 @@
 #include "platform/render/text/RightToLeftShaper.h"
 
-#include "platform/render/text/Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/render/text/TextLayout.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/render/text/FontLibrary.h"
-#include "platform/render/text/Utf8.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
