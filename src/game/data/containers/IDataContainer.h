@@ -9,8 +9,8 @@ public:
     virtual void Load() = 0;
     virtual void Save() = 0;
     virtual void ResetData() = 0;
-    // True after a load that dropped (or reset) an unreadable element of a stored list, so that the file can
-    // be kept aside before a save overwrites what was lost.
+    // Whether the last load had to leave out elements of the file it read (the file holds more than the
+    // container does); the first save after such a load keeps a copy of the file.
     virtual bool DroppedElementsOnLoad() const { return false; }
 
 protected:

@@ -37,7 +37,7 @@ T& ReplaceOrAppend(std::vector<T>& list, Match&& match, const T& value) {
 template <Platform::JsonRecord T>
 bool OverlaySaveFile(std::string_view fileName, T& container) {
     const Json::DroppedElements dropped(fileName);
-    SaveFiles::LoadFromFileOverride(fileName, container);
+    (void)SaveFiles::LoadFromFileOverride(fileName, container);
     return dropped.Any();
 }
 
