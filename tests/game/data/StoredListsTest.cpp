@@ -71,6 +71,10 @@ TEST_F(StoredListsTest, AnUnreadableElementCostsOnlyItself) {
                  R"({"levelsProgress":[{"IsLocked":false,"GamesWon":1,"GamesDraw":0,"GamesLost":0},"x"]})");
              ASSERT_EQ(progress.Levels().size(), 2U);
              EXPECT_TRUE(progress.Levels()[1].IsLocked);
+             // Whatever overlays the container sets its flag, not only its own Load.
+             PlayerProgress overlaid;
+             (void)SaveFiles::LoadFromFileOverride(PlayerProgress::K_FILENAME, overlaid);
+             EXPECT_TRUE(overlaid.DroppedElementsOnLoad());
          }},
         {"puzzle and lesson entries",
          [](StoredListsTest& t) {
@@ -127,6 +131,11 @@ TEST_F(StoredListsTest, AnUnreadableElementCostsOnlyItself) {
              EXPECT_EQ(user.GetIndicatorState(ContentIndicatorID::PUZZLES).appVersionVisited, "1.0");
              EXPECT_EQ(user.userID, "u1");
              EXPECT_TRUE(user.DroppedElementsOnLoad());
+             // A bad element deep inside a nested record counts for its container too.
+             UserData nested;
+             t.LoadInto(nested, "UserData", R"({"m_stats":{"games_lost":[1,{}]}})");
+             EXPECT_EQ(nested.Stats().games_lost, (std::vector<std::uint32_t>{1, 0}));
+             EXPECT_TRUE(nested.DroppedElementsOnLoad());
          }},
         {"revenue registry",
          [](StoredListsTest& t) {
@@ -236,7 +245,7 @@ TEST_F(StoredListsTest, ValidFilesReadAndWriteAsBefore) {
         c->Load();
         EXPECT_FALSE(c->DroppedElementsOnLoad());
     }
-    SaveFiles::DeleteFile("UserData");
+    (void)SaveFiles::DeleteFile("UserData");
     user.Load();
     EXPECT_FALSE(user.DroppedElementsOnLoad());
 }

@@ -12,7 +12,7 @@ auto ById(ABTestId id) {
 } // namespace
 
 void ABTestData::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(FILENAME, *this);
+    SaveFiles::LoadFromFileOverride(FILENAME, *this);
 }
 
 void ABTestData::Save() {

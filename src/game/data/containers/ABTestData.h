@@ -25,11 +25,12 @@ public:
     // Replaces the entry of the same test or appends it.
     void SetABTest(const ABTest& test);
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(FILENAME, self.m_droppedElementsOnLoad);
         Json::VisitStoredList(visit, "m_abTests", self.m_abTests, Json::StoredList::Keyed);
     }
 

@@ -1,6 +1,5 @@
 #include "game/data/containers/AdsData.h"
 
-#include "game/data/containers/RecordList.h"
 #include "game/data/manager/SaveFiles.h"
 
 namespace Torvane::Data {
@@ -12,7 +11,7 @@ AdRevenueRegistry::AdRevenueRegistry(AdType type, double value, Utility::TimeOfD
       date(DateTimeUtility::SerializeDateTime(when, DateTimeUtility::FORMAT_DATE)) {}
 
 void AdsData::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(K_FileName, *this);
+    SaveFiles::LoadFromFileOverride(K_FileName, *this);
 }
 
 void AdsData::Save() {

@@ -43,11 +43,12 @@ public:
     void Save() override;
     void ResetData() override;
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(K_FileName, self.m_droppedElementsOnLoad);
         visit("advertisingId", self.advertisingId);
         Json::VisitFinite(visit, "revenue_pending_banners", self.revenue_pending_banners);
         Json::VisitStoredList(visit, "revenue_registry_24h", self.revenue_registry_24h,

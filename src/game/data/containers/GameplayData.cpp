@@ -1,14 +1,13 @@
 #include "game/data/containers/GameplayData.h"
 
 #include "game/data/containers/PuzzlesData.h"
-#include "game/data/containers/RecordList.h"
 #include "game/data/manager/SaveFiles.h"
 #include "game/data/manager/SaveGameUtil.h"
 
 namespace Torvane::Data {
 
 void GameplayData::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(FILE_NAME, *this);
+    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
 }
 
 void GameplayData::Save() {

@@ -43,11 +43,12 @@ public:
     bool IsValid(const PuzzlesData& puzzles) const;
     bool IsGameFinished() const { return endGameResult.endingState != Gameplay::Core::EndGameState::None; }
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(FILE_NAME, self.m_droppedElementsOnLoad);
         visit("hasGameInProgress", self.hasGameInProgress);
         auto result = Json::Ref(self.endGameResult);
         visit("endGameResult", result);

@@ -14,7 +14,7 @@ auto ById(std::int32_t id) {
 } // namespace
 
 void GamesData::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(FILENAME, *this);
+    SaveFiles::LoadFromFileOverride(FILENAME, *this);
 }
 
 void GamesData::Save() {

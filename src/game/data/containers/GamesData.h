@@ -33,11 +33,12 @@ public:
     bool Remove(std::int32_t id);
     const std::vector<StoredChessGame>& Games() const { return m_chessGames; }
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(FILENAME, self.m_droppedElementsOnLoad);
         Json::VisitStoredList(visit, "chessGames", self.m_chessGames, Json::StoredList::Keyed);
     }
 

@@ -12,26 +12,8 @@ namespace Torvane::Data {
 
 using Gameplay::Lessons::TutorialID;
 
-void LevelProgress::ClampCounts() {
-    GamesWon = std::max(GamesWon, 0);
-    GamesDraw = std::max(GamesDraw, 0);
-    GamesLost = std::max(GamesLost, 0);
-}
-
 void PlayerProgress::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(K_FILENAME, *this);
-}
-
-void PlayerProgress::UnlockResetLevels(std::vector<LevelProgress>& levels,
-                                       const std::vector<std::size_t>& reset) {
-    // From the last one back, so that a reset level that was unlocked counts for the ones before it.
-    for (auto it = reset.rbegin(); it != reset.rend(); ++it) {
-        const std::size_t index = *it;
-        const bool laterUnlocked =
-            std::any_of(levels.begin() + static_cast<std::ptrdiff_t>(index) + 1, levels.end(),
-                        [](const LevelProgress& l) { return !l.IsLocked; });
-        levels[index].IsLocked = !(index == 0 || laterUnlocked);
-    }
+    SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
 }
 
 void PlayerProgress::Save() {
@@ -151,6 +133,24 @@ void PlayerProgress::MigrateStatistics(UserData& userData) const {
     }
     userData.Save();
     GamePreferences::SetPlayerVSAIStatsMigrated(true);
+}
+
+void LevelProgress::ClampCounts() {
+    GamesWon = std::max(GamesWon, 0);
+    GamesDraw = std::max(GamesDraw, 0);
+    GamesLost = std::max(GamesLost, 0);
+}
+
+void PlayerProgress::UnlockResetLevels(std::vector<LevelProgress>& levels,
+                                       const std::vector<std::size_t>& reset) {
+    // From the last one back, so that a reset level that was unlocked counts for the ones before it.
+    for (auto it = reset.rbegin(); it != reset.rend(); ++it) {
+        const std::size_t index = *it;
+        const bool laterUnlocked =
+            std::any_of(levels.begin() + static_cast<std::ptrdiff_t>(index) + 1, levels.end(),
+                        [](const LevelProgress& l) { return !l.IsLocked; });
+        levels[index].IsLocked = !(index == 0 || laterUnlocked);
+    }
 }
 
 } // namespace Torvane::Data

@@ -111,11 +111,12 @@ public:
     // Copies the per-level results into the user statistics once, saves them and marks the copy done.
     void MigrateStatistics(UserData& userData) const;
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(K_FILENAME, self.m_droppedElementsOnLoad);
         using Json::StoredList;
         const auto resetLevels =
             Json::VisitStoredList(visit, "levelsProgress", self.levelsProgress, StoredList::Positional);

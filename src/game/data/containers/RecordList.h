@@ -1,11 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
-
-#include "game/data/json/StoredList.h"
-#include "game/data/manager/SaveFiles.h"
 
 namespace Torvane::Data {
 
@@ -30,15 +26,6 @@ T& ReplaceOrAppend(std::vector<T>& list, Match&& match, const T& value) {
     }
     list.push_back(value);
     return list.back();
-}
-
-// Overlays a container's save file (the heart of its Load) and answers whether any unreadable
-// element of its stored lists was dropped or reset on the way (see Json::VisitStoredList).
-template <Platform::JsonRecord T>
-bool OverlaySaveFile(std::string_view fileName, T& container) {
-    const Json::DroppedElements dropped(fileName);
-    (void)SaveFiles::LoadFromFileOverride(fileName, container);
-    return dropped.Any();
 }
 
 } // namespace Torvane::Data

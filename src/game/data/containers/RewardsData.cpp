@@ -12,7 +12,7 @@ auto ByType(GameItemType type) {
 } // namespace
 
 void RewardsData::Load() {
-    m_droppedElementsOnLoad = OverlaySaveFile(FileName, *this);
+    SaveFiles::LoadFromFileOverride(FileName, *this);
 }
 
 void RewardsData::Save() {

@@ -45,11 +45,12 @@ public:
     void SetRewardItem(GameItemType itemType, const Utility::TimeOfDay::CooldownData& cooldown);
     const std::vector<RewardItemData>& Items() const { return m_rewardItems; }
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(FileName, self.m_droppedElementsOnLoad);
         Json::VisitStoredList(visit, "m_rewardItems", self.m_rewardItems, Json::StoredList::Keyed);
     }
 

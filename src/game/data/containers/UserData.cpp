@@ -13,9 +13,8 @@ std::string ContentIndicatorState::CurrentAppVersion() {
 }
 
 void UserData::Load() {
-    m_droppedElementsOnLoad = false;
     if (!SaveFiles::FileExists(K_fileName)) return;
-    m_droppedElementsOnLoad = OverlaySaveFile(K_fileName, *this);
+    SaveFiles::LoadFromFileOverride(K_fileName, *this);
     if (DPHash.empty()) ReloadDPHash();
     OnUserInfoUpdated.Raise();
 }

@@ -47,11 +47,12 @@ public:
     bool updateAvailable() const { return m_updateAvailable; }
     void updateAvailable(bool value) { m_updateAvailable = value; }
 
-    // Whether the last load dropped (or reset) any unreadable stored element.
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
     bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(K_fileName, self.m_droppedElementsOnLoad);
         visit("m_inventory", self.m_inventory);
         visit("m_stats", self.m_stats);
         Json::VisitStoredList(visit, "m_indicatorStates", self.m_indicatorStates, Json::StoredList::Keyed);

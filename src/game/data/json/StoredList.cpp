@@ -10,12 +10,15 @@ namespace {
 thread_local DroppedElements* t_current = nullptr;
 } // namespace
 
-DroppedElements::DroppedElements(std::string_view context) : m_context(context), m_outer(t_current) {
+DroppedElements::DroppedElements(std::string_view context, bool* anyDropped)
+    : m_context(context), m_anyDropped(anyDropped), m_outer(t_current) {
     t_current = this;
 }
 
 DroppedElements::~DroppedElements() {
     t_current = m_outer;
+    if (m_outer) m_outer->m_count += m_count;
+    if (m_anyDropped) *m_anyDropped = m_count > 0;
 }
 
 std::string_view DroppedElements::Context() {

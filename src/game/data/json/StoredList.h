@@ -23,11 +23,15 @@ enum class StoredList : std::uint8_t {
     Positional = 1,
 };
 
-// Counts the elements dropped or replaced while reading the stored lists of one load. A container opens one
-// around its file's overlay; scopes nest and the innermost one counts. One thread's loads only.
+// Counts the elements dropped or replaced while reading the stored lists of one record. A container opens one
+// in its JsonFields, so that whatever overlays it (its Load, a typed load) sets its flag: when it ends, the
+// flag given (a non-const one: a writer's const record passes its own const flag and nothing is set) answers
+// whether anything was dropped. Scopes nest; an inner one's count also counts for the outer one. One
+// thread's loads only.
 class DroppedElements {
 public:
-    explicit DroppedElements(std::string_view context);
+    DroppedElements(std::string_view context, bool& anyDropped) : DroppedElements(context, &anyDropped) {}
+    DroppedElements(std::string_view context, const bool& /*writing*/) : DroppedElements(context, nullptr) {}
     ~DroppedElements();
     DroppedElements(const DroppedElements&) = delete;
     DroppedElements& operator=(const DroppedElements&) = delete;
@@ -41,7 +45,10 @@ public:
     static void Report(std::string_view path, const Platform::OrderedJson& value, StoredList kind);
 
 private:
+    DroppedElements(std::string_view context, bool* anyDropped);
+
     std::string m_context;
+    bool* m_anyDropped = nullptr;
     int m_count = 0;
     DroppedElements* m_outer = nullptr;
 };
