@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "SaveFixture.h"
 #include "game/data/containers/ABTestData.h"
@@ -161,6 +164,80 @@ TEST_F(ContainersTest, StatisticsMigrateOnceUpToTheFirstLockedLevel) {
     EXPECT_FALSE(PlayerProgress::StatsMigrationPending());
     EXPECT_EQ(m_store->GetInt(GamePreferences::K_playervsAIStatsMigrated), 1);
     EXPECT_TRUE(SaveFiles::FileExists("UserData"));
+}
+
+// The migration adds each level's counts at once; it must give exactly what one RegisterVictory or
+// RegisterDefeat per stored game gave.
+TEST_F(ContainersTest, StatisticsMigrationMatchesOneResultPerGame) {
+    struct Level {
+        bool locked;
+        std::int32_t won;
+        std::int32_t lost;
+    };
+    auto oneByOne = [](const std::vector<Level>& levels, UserStats& stats) {
+        stats.games_won.clear();
+        stats.games_lost.clear();
+        for (std::size_t i = 0; i < levels.size() && !levels[i].locked; ++i) {
+            for (int n = 0; n < levels[i].won; ++n) stats.RegisterVictory(static_cast<int>(i));
+            for (int n = 0; n < levels[i].lost; ++n) stats.RegisterDefeat(static_cast<int>(i));
+        }
+    };
+    const std::vector<std::vector<Level>> cases = {
+        {},
+        {{false, 0, 0}},
+        {{false, 2, 1}, {false, 0, 3}, {true, 5, 0}},
+        {{true, 4, 4}, {false, 1, 1}},
+        {{false, 0, 0}, {false, 0, 2}, {false, 3, 0}, {false, 0, 0}},
+        {{false, -3, 2}, {false, 1, -1}},
+        {{false, 1, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 2, 1},
+         {false, 7, 7},
+         {false, 1, 1}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::string json = R"({"levelsProgress":[)";
+        for (const Level& l : cases[c])
+            json += fmt::format(R"({}{{"IsLocked":{},"GamesWon":{},"GamesDraw":1,"GamesLost":{}}})",
+                                json.back() == '[' ? "" : ",", l.locked, l.won, l.lost);
+        WriteSave("progress", json + "]}");
+        PlayerProgress progress;
+        progress.ResetData();
+        progress.Load();
+        ASSERT_EQ(progress.Levels().size(), cases[c].size());
+        UserStats expected;
+        oneByOne(cases[c], expected);
+        UserData user;
+        user.ResetData();
+        user.Stats().games_won = {9, 9};
+        GamePreferences::SetPlayerVSAIStatsMigrated(false);
+        progress.MigrateStatistics(user);
+        EXPECT_EQ(user.Stats().games_won, expected.games_won) << "case " << c;
+        EXPECT_EQ(user.Stats().games_lost, expected.games_lost) << "case " << c;
+    }
+
+    // A crafted file with the largest counts migrates at once instead of freezing the game.
+    WriteSave("progress",
+              R"({"levelsProgress":[{"IsLocked":false,"GamesWon":2147483647,"GamesDraw":0,)"
+              R"("GamesLost":2147483647},{"IsLocked":false,"GamesWon":0,"GamesDraw":0,"GamesLost":0},)"
+              R"({"IsLocked":false,"GamesWon":2147483647,"GamesDraw":0,"GamesLost":1}]})");
+    PlayerProgress crafted;
+    crafted.ResetData();
+    crafted.Load();
+    UserData user;
+    user.ResetData();
+    GamePreferences::SetPlayerVSAIStatsMigrated(false);
+    crafted.MigrateStatistics(user);
+    EXPECT_EQ(user.Stats().games_won, (std::vector<std::uint32_t>{2147483647U, 0U, 2147483647U}));
+    EXPECT_EQ(user.Stats().games_lost, (std::vector<std::uint32_t>{2147483647U, 0U, 1U}));
+    EXPECT_FALSE(PlayerProgress::StatsMigrationPending());
 }
 
 TEST_F(ContainersTest, HintUnlockLevels) {
