@@ -209,7 +209,7 @@ TEST_F(StoredListsTest, ValidFilesReadAndWriteAsBefore) {
          R"("games_played_day":6,"player_elo":250,"games_won":[2,0,1],"games_lost":[1],)"
          R"("ratingCooldown":{"fromDateString":"","duration":""},"hasCompletedRating":false},)"
          R"("m_indicatorStates":[{"id":0,"appVersionVisited":"1.2.0"}],"userID":"u1","accessToken":"a-b",)"
-         R"("DPHash":"h"})",
+         R"("DPHash":"CJBHvJUpFf9lu08_1yFNqQ"})",
          &user},
         {"abData", R"({"m_abTests":[{"TestId":52,"Group":2,"SentToServer":true}]})", &ab},
         {"gamesData",
