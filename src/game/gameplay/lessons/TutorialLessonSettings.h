@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/gameplay/lessons/TutorialLesson.h"
-#include "platform/io/Result.h"
+#include "platform/core/Result.h"
 
 #include <string_view>
 #include <vector>

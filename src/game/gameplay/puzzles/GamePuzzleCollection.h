@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/gameplay/puzzles/GamePuzzle.h"
-#include "platform/io/Result.h"
+#include "platform/core/Result.h"
 
 #include <string>
 #include <string_view>

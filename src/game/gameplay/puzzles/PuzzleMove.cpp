@@ -11,10 +11,12 @@ namespace Torvane::Gameplay::Puzzles {
 
 std::vector<PuzzleMove> LoadPuzzleBinaryMoves(const GamePuzzle& puzzle) {
     std::vector<PuzzleMove> result;
-    if (!puzzle.IsValid() || !TorvaneEngine::NotationUtility::IsValidFEN(puzzle.FEN)) return result;
+    if (!puzzle.IsValid()) return result;
+    const auto position = TorvaneEngine::NotationUtility::TryParseFEN(puzzle.FEN);
+    if (!position) return result;
     // The board carries its record stacks, too large for the stack of every caller.
     auto board = std::make_unique<TorvaneEngine::ChessBoard>();
-    board->LoadPosition(puzzle.FEN);
+    board->LoadPosition(*position);
     result.reserve(puzzle.moves.size());
     for (const std::string& text : puzzle.moves) {
         const std::uint16_t move = TorvaneEngine::MoveUtility::ParseMove(text, *board);

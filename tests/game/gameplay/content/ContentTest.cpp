@@ -33,8 +33,7 @@ std::vector<std::uint16_t> LegalMoves(ChessBoard& board) {
     ChessBoard::MoveList list{};
     const int last = board.GenerateMoves(list, true);
     board.moveIndex = savedMoveIndex;
-    return MoveUtility::GetLegalMoves(
-        std::span<const std::uint16_t>(list.data(), static_cast<std::size_t>(last + 1)), board);
+    return MoveUtility::GetLegalMoves(ChessBoard::GeneratedMoves(list, last), board);
 }
 
 bool IsCheckmate(ChessBoard& board) {
