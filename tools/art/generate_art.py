@@ -524,10 +524,10 @@ def draw_piece_3d(piece, colour, size=SQ, ss=SS):
 
 def draw_piece_2d(piece, colour, size=SQ, ss=SS, line_px=None, height=0.74):
     line_px = line_px if line_px is not None else size / 64.0
-    raw = glyph_mask(size, piece, ss, height_frac=height, base_frac=0.9)
+    raw = glyph_mask(size, piece, ss, height_frac=height, base_frac=178.0 / 192.0)
     sil = fill_holes(raw)
     details = np.clip(sil - raw, 0, 1)
-    outline = fill_holes(glyph_mask(size, piece, ss, height_frac=height, base_frac=0.9,
+    outline = fill_holes(glyph_mask(size, piece, ss, height_frac=height, base_frac=178.0 / 192.0,
                                     stroke=int(round(line_px * ss))))
     cv = Canvas(size, size, ss)
     if colour == "white":
@@ -1248,6 +1248,61 @@ def mode_tile(icon, s=256):
     return cv
 
 
+def gold_star(s):
+    cv = Canvas(s, s)
+    c = s / 2
+    m = cv.pen().poly(star_points(c, c + s * 0.03, s * 0.47, s * 0.2)).mask()
+    cv.over(dilate(m, cv.ss * s / 40), "#8A6410")
+    radial_fill(cv, m, "#FFE39A", GOLD_DARK, cx=0.4, cy=0.3, spread=0.8)
+    return cv
+
+
+def coin(s):
+    cv = Canvas(s, s)
+    c = s / 2
+    disc = cv.pen().ellipse(c, c, s * 0.47).mask()
+    cv.over(disc, "#B8861C")
+    face = cv.pen().ellipse(c, c - s * 0.015, s * 0.43).mask()
+    radial_fill(cv, face, "#FFE39A", GOLD_DARK, cx=0.4, cy=0.3, spread=0.8)
+    cv.over(cv.pen().ring(c, c - s * 0.015, s * 0.34, s * 0.03).mask(), "#B8861C", 0.6)
+    glyph = Pen(cv.W, cv.H, cv.ss * (s * 0.42 / 24))
+    ic_hint(glyph)
+    off = int(s * 0.29 * cv.ss)
+    m = np.roll(np.roll(glyph.mask(), off, axis=0), off, axis=1)
+    cv.over(m, "#8A6410")
+    return cv
+
+
+RESULTS = [("victory", GOLD, "#B8861C", "trophy"), ("draw", TEXT_2, "#807A94", "two_players"),
+           ("defeat", NEGATIVE, "#A8453F", "flag")]
+
+
+def result_banner(colour, dark, icon, w=512, h=256):
+    """A ribbon with folded, notched ends and a round emblem in the middle (game results)."""
+    cv = Canvas(w, h)
+    ends = cv.pen()
+    ends.poly([(20, 110), (120, 110), (120, 200), (20, 200), (52, 155)])
+    ends.poly([(w - 20, 110), (w - 120, 110), (w - 120, 200), (w - 20, 200), (w - 52, 155)])
+    cv.over(ends.mask(), dark)
+    folds = cv.pen()
+    folds.poly([(92, 180), (120, 200), (120, 180)])
+    folds.poly([(w - 92, 180), (w - 120, 200), (w - 120, 180)])
+    cv.over(folds.mask(), "#000000", 0.35)
+    band = cv.pen().poly([(92, 92), (w - 92, 92), (w - 92, 180), (92, 180)]).mask()
+    cv.over(band, colour)
+    cv.over(cv.pen().rect(92, 100, w - 92, 106).mask(), "#FFFFFF", 0.3)
+    disc = cv.pen().ellipse(w / 2, 128, 104).mask()
+    cv.over(blur(np.roll(disc, cv.ss * 5, axis=0), cv.ss * 5), "#000000", 0.35)
+    radial_fill(cv, disc, "#4A4466", BG_RAISED, spread=0.5)
+    cv.over(cv.pen().ring(w / 2, 128, 96, 8).mask(), colour)
+    glyph = Pen(cv.W, cv.H, cv.ss * (120 / 24))
+    ICONS[icon](glyph)
+    m = glyph.mask()
+    m = np.roll(np.roll(m, int((128 - 60) * cv.ss), axis=0), int((w / 2 - 60) * cv.ss), axis=1)
+    cv.over(m, colour)
+    return cv
+
+
 def nine_slice(w, h, radius, fill, edge=None, edge_w=0, shadow=False):
     cv = Canvas(w, h)
     m = cv.pen().rect(1, 1, w - 1, h - 1 - (4 if shadow else 0), r=radius).mask()
@@ -1293,6 +1348,13 @@ def make_ui(out, written):
     save(cv.image(), "ui/badges/new_dot", out, written)
     for name, icon in MODES:
         save(mode_tile(icon).image(), f"ui/menu/mode_{name}", out, written)
+    save(gold_star(96).image(), "ui/badges/star_gold", out, written)
+    cv = Canvas(64, 64)
+    cv.over(cv.pen().ellipse(32, 32, 30).mask(), NEGATIVE)
+    cv.over(cv.pen().ring(32, 32, 28.5, 3).mask(), "#FFFFFF", 0.25)
+    save(cv.image(), "ui/badges/counter", out, written)
+    for name, colour, dark, icon in RESULTS:
+        save(result_banner(colour, dark, icon).image(), f"ui/results/{name}", out, written)
     make_controls(out, written)
     make_fx(out, written)
     make_logo(out, written)
@@ -1369,6 +1431,7 @@ def make_fx(out, written):
     cv = Canvas(48, 48)
     cv.over(cv.pen().ellipse(24, 24, 18).mask(), "#FFFFFF")
     save(cv.image(), "ui/fx/loading_dot", out, written)
+    save(coin(96).image(), "ui/fx/coin", out, written)
     # the flying hint: a gold bulb on a soft glow (reward animations)
     cv = Canvas(112, 112)
     yy, xx = np.mgrid[0:cv.H, 0:cv.W]
