@@ -1303,6 +1303,68 @@ def result_banner(colour, dark, icon, w=512, h=256):
     return cv
 
 
+LESSONS = ["moves_pawn", "moves_knight", "moves_bishop", "moves_rook", "moves_queen", "moves_king", "capturing",
+           "notation", "check", "out_of_check", "checkmate", "stalemate", "castling_king", "castling_queen",
+           "promotion", "en_passant"]
+
+
+def lesson_tile(lesson, s=160):
+    """A round tile with a small picture of what the lesson teaches."""
+    cv = Canvas(s, s)
+    c = s / 2
+    tile = cv.pen().ellipse(c, c, c - 4).mask()
+    radial_fill(cv, tile, "#4A4466", BG_RAISED, spread=0.8)
+    cv.over(cv.pen().ring(c, c, c - 7, 4).mask(), GOLD)
+
+    def piece(name, x, y, size, colour="white"):
+        pc, _ = draw_piece_2d(name, colour, size=size, height=0.84, line_px=size / 40)
+        cv.paste(pc, x - size / 2, y - size / 2)
+
+    def label(text, x, y, size, colour=GOLD):
+        cv.over(cv.pen().text(x, y, text, size, bold=True).mask(), colour)
+
+    if lesson.startswith("moves_"):
+        piece(lesson[6:], c, c, 104)
+    elif lesson == "capturing":
+        piece("knight", c - 18, c + 6, 84)
+        piece("pawn", c + 26, c - 14, 64, "black")
+        cv.over(cv.pen().ring(c + 26, c - 16, 26, 5).mask(), NEGATIVE)
+    elif lesson == "notation":
+        label("e4", c, c - 2, 58)
+        cv.over(cv.pen().rect(c - 40, c + 30, c + 40, c + 36, r=3).mask(), TEXT_2)
+    elif lesson in ("check", "checkmate", "stalemate", "out_of_check"):
+        yy, xx = np.mgrid[0:cv.H, 0:cv.W]
+        d = np.hypot(xx - cv.W / 2, yy - cv.H / 2) / (cv.W * 0.4)
+        if lesson != "stalemate":
+            cv.over(np.clip(1 - d, 0, 1) ** 1.2 * tile, NEGATIVE, 0.8)
+        piece("king", c - (14 if lesson != "check" else 0), c + 4, 100)
+        mark = {"check": "+", "checkmate": "#", "stalemate": "="}.get(lesson)
+        if mark:
+            cv.over(cv.pen().ellipse(c + 36, c - 30, 22).mask(), BG_DEEP)
+            label(mark, c + 36, c - 31, 30, TEXT)
+        else:
+            arrow = cv.pen()
+            arrow.line([(c + 16, c - 4), (c + 44, c - 4)], 7)
+            arrow.poly([(c + 56, c - 4), (c + 40, c - 17), (c + 40, c + 9)])
+            cv.over(arrow.mask(), POSITIVE)
+    elif lesson.startswith("castling_"):
+        piece("king", c - 22, c + 8, 84)
+        piece("rook", c + 24, c + 12, 72)
+        label("O-O" if lesson == "castling_king" else "O-O-O", c, c - 44, 22, TEXT)
+    elif lesson == "promotion":
+        piece("pawn", c - 30, c + 12, 70)
+        piece("queen", c + 28, c + 4, 86)
+        arrow = cv.pen()
+        arrow.line([(c - 8, c - 30), (c + 8, c - 30)], 5)
+        arrow.poly([(c + 18, c - 30), (c + 6, c - 40), (c + 6, c - 20)])
+        cv.over(arrow.mask(), GOLD)
+    elif lesson == "en_passant":
+        piece("pawn", c - 24, c + 10, 72)
+        piece("pawn", c + 24, c + 10, 72, "black")
+        label("e.p.", c, c - 40, 24, TEXT)
+    return cv
+
+
 def nine_slice(w, h, radius, fill, edge=None, edge_w=0, shadow=False):
     cv = Canvas(w, h)
     m = cv.pen().rect(1, 1, w - 1, h - 1 - (4 if shadow else 0), r=radius).mask()
@@ -1355,6 +1417,8 @@ def make_ui(out, written):
     save(cv.image(), "ui/badges/counter", out, written)
     for name, colour, dark, icon in RESULTS:
         save(result_banner(colour, dark, icon).image(), f"ui/results/{name}", out, written)
+    for lesson in LESSONS:
+        save(lesson_tile(lesson).image(), f"ui/lessons/{lesson}", out, written)
     make_controls(out, written)
     make_fx(out, written)
     make_logo(out, written)
