@@ -38,7 +38,6 @@ protected:
         Data::GamePreferences::ResetForTests();
         Data::SaveFiles::ResetForTests();
         Data::Security::EncryptionUtility::ResetForTests();
-        Platform::Paths::ResetForTests();
     }
 
     std::filesystem::path DataFolder() const { return m_folder / "Data"; }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
 #include "platform/io/Json.h"
-#include "platform/io/Result.h"
 
 namespace Torvane::Data {
 
