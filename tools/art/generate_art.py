@@ -349,8 +349,7 @@ def lathe(geom, prims):
     # a touch of smoothing along the axis keeps the normals free of stair steps
     rs = np.convolve(np.pad(r, 3, mode="edge"), np.ones(7) / 7, mode="valid")
     r = np.where(r > 0, np.maximum(rs, 0), 0)
-    dr = np.gradient(r) * geom.N  # d r / d(screen row), in profile units per unit
-    dr_dh = -dr / geom.N * geom.N  # rows go down, height goes up
+    dr_dh = -np.gradient(r) * geom.N  # slope of the profile; rows go down, height goes up
     x = geom.x_of_col()[None, :]
     R = r[:, None]
     cov = np.clip((R - np.abs(x)) * geom.N + 0.5, 0, 1)
@@ -392,8 +391,7 @@ def glyph_mask(size, piece, ss=SS, height_frac=0.86, base_frac=178.0 / 192.0, st
     img = Image.new("L", (N, N), 0)
     d = ImageDraw.Draw(img)
     ch = chr(GLYPH[piece])
-    l, t, r, b = d.textbbox((0, 0), ch, font=f, stroke_width=stroke)
-    bl, bt, br, bb = d.textbbox((0, 0), ch, font=f)
+    bl, _, br, bb = d.textbbox((0, 0), ch, font=f)
     x = N / 2 - (bl + br) / 2
     y = N * base_frac - bb
     d.text((x, y), ch, font=f, fill=255, stroke_width=stroke, stroke_fill=255)
@@ -464,7 +462,7 @@ def piece_parts(piece, geom):
             cut.poly([(X(a + 0.012) / k, Y(0.80) / k), (X(b - 0.012) / k, Y(0.80) / k), (X(m_) / k, Y(0.705) / k)])
         cm = cut.mask()
         add(cov * (1 - cm), nx, ny, nz)
-        for i, xc in enumerate(pts_x):
+        for xc in pts_x:
             hc = 0.772 if abs(xc) > 0.1 else 0.783
             add(*sphere_part(geom, hc, xc * 0.98, 0.024))
     elif piece == "king":
@@ -735,7 +733,7 @@ def make_lesson_marks(out, written):
     p = cv.pen()
     fx = w * 0.34
     p.rect(fx - 20, 14, fx + 20, 200, r=20)  # index finger
-    for i, (x, top) in enumerate(((fx + 38, 150), (fx + 76, 158), (fx + 110, 170))):
+    for x, top in ((fx + 38, 150), (fx + 76, 158), (fx + 110, 170)):
         p.rect(x - 19, top, x + 19, 260, r=19)  # folded fingers
     p.rect(fx - 24, 180, fx + 130, 330, r=46)  # palm
     p.poly([(fx - 22, 250), (fx - 64, 186), (fx - 40, 168), (fx + 10, 230)])  # thumb
