@@ -1558,7 +1558,7 @@ def board_image(written, skin, position, marks, px=96):
 def make_preview(written, path):
     px = 143
     W = 8 * px * 2 + 3 * 40
-    sheet = Image.new("RGBA", (W, 8 * px + 1500), BG_DEEP)
+    sheet = Image.new("RGBA", (W, 8 * px + 3000), BG_DEEP)
     pos = [list(r) for r in START]
     pos[6][4] = "."
     marks = {(6, 4): "board/marks/last_move_from", (4, 4): "board/marks/last_move_to", (0, 4): "board/marks/check",
@@ -1590,7 +1590,8 @@ def make_preview(written, path):
     y += 110
     x = 40
     rows = [k for k in written if k.startswith(("ui/avatars/", "ui/race/", "ui/badges/", "ui/menu/", "vfx/",
-                                                "board/figures/", "board/lesson/", "board/hints/", "ui/logo/"))]
+                                                "board/figures/", "board/lesson/", "board/hints/", "ui/logo/",
+                                                "ui/lessons/", "ui/results/", "ui/controls/", "ui/fx/"))]
     rowh = 0
     for k in rows:
         im = written[k]
