@@ -11,13 +11,14 @@
 
 #include <fmt/format.h>
 
-#include "platform/io/Json.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/SettingsAssets.h"
 #include "platform/app/DeviceId.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ int Encrypt(const std::string& jsonFile, const std::string& outFile) {
 int main(int argc, char** argv) {
     Torvane::Platform::Log::SetOutputEnabled(false);
     if (argc < 3) return Usage();
+    // The seal keeps its configuration in the runtime, as in the game.
+    Torvane::Platform::Runtime runtime;
     SaveSettings settings;
     if (!SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, settings) || settings.passPhrase.empty())
         return Fail("no pass phrase in the settings (set TORVANE_ASSETS to the assets folder)");

@@ -21,6 +21,7 @@ using Torvane::Data::ABGroup;
 using Torvane::Data::ABTestId;
 using Torvane::Data::DataManager;
 using Torvane::Platform::LogCapture;
+using Torvane::UI::ScreenChanges;
 using Torvane::UI::ScreenType;
 
 namespace {
@@ -64,12 +65,9 @@ protected:
         std::vector<AudioManager::Source> sfx, music;
         for (auto& source : m_sfx) sfx.push_back(source = std::make_shared<FakeSource>());
         for (auto& source : m_music) music.push_back(source = std::make_shared<FakeSource>());
-        AudioManager::ResetInstanceForTests();
         m_object = &m_harness.ActiveScene().CreateObject("audio");
         m_manager = &m_object->AddComponent<AudioManager>(m_mixer, sfx, music, std::move(settings));
     }
-
-    void TearDown() override { AudioManager::ResetInstanceForTests(); }
 
     int PlayingMusic() const {
         int count = 0;
@@ -194,26 +192,27 @@ TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
         return count;
     };
     m_manager->ApplySwitches(false, true, true);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_manager->StartPendingPlays();
     EXPECT_EQ(PlayingMusic(), 0);
 
     m_manager->ApplySwitches(true, true, true);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     const int menuPlays = m_music[0]->plays;
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::MainMenu, ScreenType::PlayVSComputer);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::LanguageSelectorDialog);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Settings);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::MainMenu, ScreenType::PlayVSComputer);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer,
+                                                   ScreenType::LanguageSelectorDialog);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer, ScreenType::Settings);
     m_manager->StartPendingPlays();
     EXPECT_EQ(m_music[0]->plays, menuPlays); // the menu loop runs on, not restarted
 
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Game);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer, ScreenType::Game);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_game.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::GameOverview);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::Game, ScreenType::GameOverview);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
@@ -266,17 +265,6 @@ namespace {
 // record of a live data manager.
 class AudioManagerStartTest : public Torvane::Testing::SaveFixture {
 protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        AudioManager::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-    }
-    void TearDown() override {
-        AudioManager::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-        SaveFixture::TearDown();
-    }
-
     std::shared_ptr<FakeSource> AddManager() {
         auto music = std::make_shared<FakeSource>();
         AudioSettings settings;
@@ -287,7 +275,7 @@ protected:
         return music;
     }
 
-    Torvane::Platform::HeadlessHarness m_harness;
+    Torvane::Platform::HeadlessHarness& m_harness = harness;
     std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
 };
 
@@ -327,7 +315,7 @@ TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
         EXPECT_EQ(value("Volume_Sfx"), c.sfx) << label;
         EXPECT_EQ(value("Volume_GameMusic"), c.gameMusic) << label;
 
-        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+        ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
         m_harness.Step();
         EXPECT_EQ(music->playing && music->clip == "music_menu.wav", c.menuMusic) << label;
 
@@ -336,7 +324,7 @@ TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
         ASSERT_FALSE(AudioManager::HasInstance());
         // A destroyed manager no longer listens.
         music->playing = false;
-        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::MainMenu);
+        ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::Game, ScreenType::MainMenu);
         m_harness.Step();
         EXPECT_FALSE(music->playing) << label;
     }
@@ -347,7 +335,7 @@ TEST_F(AudioManagerStartTest, WithoutADataManagerThereIsNoMusic) {
     auto music = AddManager();
     m_harness.Step();
     EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80.0f);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_harness.Step();
     EXPECT_FALSE(music->playing);
 }

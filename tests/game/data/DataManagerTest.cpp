@@ -35,8 +35,6 @@ protected:
         ASSERT_TRUE(harness.RunUntil([&] { return task.IsCompleted(); }, 100));
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << task.ErrorMessage();
     }
-
-    Platform::HeadlessHarness harness;
 };
 
 TEST_F(DataManagerTest, FirstStartHoldsTheResetValuesAndCreatesTheFolder) {
@@ -116,7 +114,6 @@ TEST_F(DataManagerTest, AFailedWriteIsReportedOnTheMainThreadQueue) {
 } // namespace
 
 TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
-    Data::ScreenRecords::ResetForTests();
     Data::GamePreferences::SetMusicInApp(false);
     Data::GamePreferences::SetSelectedAILevelIndex(7);
     Start();

@@ -105,7 +105,7 @@ TEST_F(SaveFilesTest, SealsFreshlyAndKeepsEmptyTextEmpty) {
     ASSERT_TRUE(Files::MakeFolder(DataFolder()));
     ASSERT_TRUE(Files::WriteText(SaveFile("PuzzleData"), ""));
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Empty);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Empty);
     EXPECT_TRUE(Files::Exists(SaveFile("PuzzleData")));
     EXPECT_EQ(puzzles.selectedPuzzleMoveIndex, -1);
 }
@@ -113,12 +113,12 @@ TEST_F(SaveFilesTest, SealsFreshlyAndKeepsEmptyTextEmpty) {
 TEST_F(SaveFilesTest, FallsBackOnTheDeviceIdentifierAndResealsWithThePassPhrase) {
     WriteSave("PuzzleData", R"({"selectedPuzzleID":"p-7"})", DEVICE_ID);
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Loaded);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Loaded);
     EXPECT_EQ(puzzles.selectedPuzzleID, "p-7");
-    EXPECT_EQ(SaveFiles::LoadFromFile<Data::PuzzlesData>("PuzzleData").selectedPuzzleID, "p-7");
+    EXPECT_EQ(SaveFiles::LoadFromFile<Data::PuzzlesData>("PuzzleData").Value().selectedPuzzleID, "p-7");
     const std::string text = EncryptionUtility::EncryptString(R"({"selectedLevelNumber":3})").Value();
-    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>(text).selectedLevelNumber, 3);
-    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>("garbage").selectedLevelNumber, 0);
+    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>(text).Value().selectedLevelNumber, 3);
+    EXPECT_FALSE(SaveFiles::LoadFromJSON<Data::PuzzlesData>("garbage").Ok());
     puzzles.Save();
     EXPECT_NE(ReadSave("PuzzleData").find("p-7"), std::string::npos);
 }
@@ -138,7 +138,7 @@ TEST_F(SaveFilesTest, FallsBackWhenAWrongKeyPassesThePaddingCheck) {
     ASSERT_TRUE(Files::MakeFolder(DataFolder()));
     ASSERT_TRUE(Files::WriteText(SaveFile("PuzzleData"), sealed));
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Loaded);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Loaded);
     EXPECT_EQ(puzzles.selectedLevelNumber, 12);
 }
 
@@ -192,8 +192,7 @@ TEST_F(SaveFilesTest, UnreadableFileIsMovedAsideAndNeverOverwritten) {
         SaveFiles::SetNonFatalReporter([&](const std::string& m) { reports.push_back(m); });
         LogCapture log;
         Data::PlayerProgress progress;
-        EXPECT_EQ(SaveFiles::LoadFromFileOverride("progress", progress), SaveFiles::LoadResult::Unreadable)
-            << c.name;
+        EXPECT_FALSE(SaveFiles::LoadFromFileOverride("progress", progress).Ok()) << c.name;
         EXPECT_TRUE(progress.Levels().empty());
         EXPECT_FALSE(Files::Exists(SaveFile("progress"))) << c.name;
         auto aside = Files::ReadText(DataFolder() / "progress.tvsave.unreadable");
@@ -235,14 +234,14 @@ TEST_F(SaveFilesTest, OldFilesMoveIntoTheDataFolderUnlessANewerOneIsThere) {
     ASSERT_TRUE(Files::WriteText(SaveFile("adsData"), "newer ads"));
     ASSERT_TRUE(Files::WriteText(m_folder / "notes.txt", "other"));
     LogCapture log;
-    EXPECT_EQ(SaveFiles::MoveOldFiles(), 1);
+    EXPECT_EQ(SaveFiles::MoveOldFiles().Value(), 1);
     EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), "root progress");
     EXPECT_EQ(log.Count("[DataManager] move file progress.tvsave to: "), 1);
     EXPECT_EQ(Files::ReadText(SaveFile("adsData")).Value(), "newer ads");
     EXPECT_EQ(Files::ReadText(m_folder / "adsData.tvsave.stale").Value(), "root ads");
     EXPECT_FALSE(Files::Exists(m_folder / "adsData.tvsave"));
     EXPECT_TRUE(Files::Exists(m_folder / "notes.txt"));
-    EXPECT_EQ(SaveFiles::MoveOldFiles(), 0);
+    EXPECT_EQ(SaveFiles::MoveOldFiles().Value(), 0);
 }
 
 TEST_F(SaveFilesTest, LegacyGameValidityAndMigration) {

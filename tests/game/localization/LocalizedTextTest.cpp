@@ -41,8 +41,6 @@ int LinesOf(const LocalizedText& text) {
 class LocalizedTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
         LocalizationManager::Services services;
         services.builtInJson = [](ApplicationLanguage language) -> std::string {
             static const std::map<ApplicationLanguage, std::string> tables = {
@@ -57,11 +55,7 @@ protected:
         services.deviceLanguageCode = "en";
         m_services = std::move(services);
     }
-    void TearDown() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
-        Screen::Reset();
-    }
+    void TearDown() override { Screen::Reset(); }
 
     LocalizedText& MakeLabel(const std::string& key, float spacing) {
         auto& object = m_harness.ActiveScene().CreateObject(key);

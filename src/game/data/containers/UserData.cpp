@@ -14,13 +14,13 @@ std::string ContentIndicatorState::CurrentAppVersion() {
 
 void UserData::Load() {
     if (!SaveFiles::FileExists(K_fileName)) return;
-    SaveFiles::LoadFromFileOverride(K_fileName, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_fileName, *this);
     if (DPHash.empty()) ReloadDPHash();
     OnUserInfoUpdated.Raise();
 }
 
 void UserData::Save() {
-    SaveFiles::SaveToFile(K_fileName, *this);
+    (void)SaveFiles::SaveToFile(K_fileName, *this);
 }
 
 void UserData::ResetData() {

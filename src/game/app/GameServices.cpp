@@ -1,0 +1,24 @@
+#include "game/app/GameServices.h"
+
+#include "platform/app/AppInfo.h"
+#include "platform/app/DeviceId.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/io/Paths.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/net/HttpClient.h"
+
+namespace Torvane::App {
+
+GameServices PlatformGameServices(Platform::Runtime& runtime) {
+    GameServices services;
+    services.dataFolder = Platform::Paths::DataFolder();
+    services.preferences = std::make_shared<Platform::PreferenceStore>(services.dataFolder /
+                                                                       Platform::PreferenceStore::FILE_NAME);
+    services.http = std::make_shared<Platform::HttpClient>(runtime);
+    services.audio = Platform::AudioEngine::CreateDefault();
+    services.app.deviceId = Platform::DeviceId::Get();
+    services.app.systemLanguage = Platform::AppInfo::SystemLanguage();
+    return services;
+}
+
+} // namespace Torvane::App
