@@ -8,6 +8,10 @@
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Paths.h"
+#include "platform/io/Resources.h"
+
+#include <optional>
 
 namespace {
 
@@ -124,3 +128,86 @@ TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
     EXPECT_EQ(DataManager::offlineMenuData().selectedDifficultyIndex, 7);
     EXPECT_EQ(DataManager::offlineMenuData().playAsMode, Data::LocalPlayAsMode::White);
 }
+
+namespace {
+
+using namespace Torvane;
+using Data::DataManager;
+using Platform::Files;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+class DataManagerStartTest : public Testing::SaveFixture {
+protected:
+    void Start() {
+        harness.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
+            scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
+            Data::DataManager::Services services;
+            services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
+            scene.CreateObject("data").AddComponent<DataManager>(std::move(services));
+        });
+        ASSERT_TRUE(harness.Scenes().LoadScene("Start"));
+        Platform::Task<> task = DataManager::Instance()->Initialize();
+        ASSERT_TRUE(harness.RunUntil([&] { return task.IsCompleted(); }, 100));
+    }
+
+    // The settings assets with this save-settings text (none: the file is missing).
+    void UseSaveSettings(const std::optional<std::string>& text) {
+        const auto assets = m_folder / "assets";
+        ASSERT_TRUE(Files::MakeFolder(assets / "settings"));
+        for (const char* name : {"board_resources.json", "ui_resources.json", "user_settings.json"}) {
+            auto source = Platform::Resources::LoadText(std::string("settings/") + name);
+            ASSERT_TRUE(source) << name;
+            ASSERT_TRUE(Files::WriteText(assets / "settings" / name, source.Value()));
+        }
+        const auto saveSettings = assets / "settings" / "save_settings.json";
+        if (text) {
+            ASSERT_TRUE(Files::WriteText(saveSettings, *text));
+        } else {
+            ASSERT_TRUE(Files::Delete(saveSettings));
+        }
+        Platform::Paths::SetAssetsFolder(assets);
+    }
+
+    std::vector<std::string> reports;
+};
+
+// Without a pass phrase nothing is sealed: the run saves nothing and moves nothing aside.
+TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAside) {
+    const std::optional<std::string> settings[] = {std::nullopt,
+                                                   "{ \"passPhrase\": ", R"({"passPhrase":""})"};
+    for (const auto& text : settings) {
+        Platform::HeadlessHarness run; // each start is a run of its own
+        reports.clear();
+        WriteSave("progress", R"({"levelsProgress":[{"IsLocked":false,"GamesWon":3}]})");
+        WriteSave("UserData", R"({"userID":"u7"})");
+        const std::string stored = Files::ReadText(SaveFile("progress")).Value();
+        UseSaveSettings(text);
+        LogCapture log;
+        run.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
+            scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
+            Data::DataManager::Services services;
+            services.dataFolder = m_folder.Path();
+            services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
+            scene.CreateObject("data").AddComponent<DataManager>(std::move(services));
+        });
+        ASSERT_TRUE(run.Scenes().LoadScene("Start"));
+        Platform::Task<> task = DataManager::Instance()->Initialize();
+        ASSERT_TRUE(run.RunUntil([&] { return task.IsCompleted(); }, 100));
+
+        EXPECT_EQ(log.Count("[DataManager] no valid save-file pass phrase", LogLevel::Error), 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports[0].find("no valid save-file pass phrase"), std::string::npos) << reports[0];
+        EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), stored);
+        EXPECT_FALSE(Files::Exists(DataFolder() / "progress.tvsave.unreadable"));
+        EXPECT_FALSE(Files::Exists(DataFolder() / "UserData.tvsave.unreadable"));
+        DataManager::playerProgress().Save();
+        DataManager::puzzlesData().Save();
+        run.Step();
+        EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), stored);
+        EXPECT_FALSE(Files::Exists(SaveFile("PuzzleData")));
+        Platform::Paths::ResetForTests();
+    }
+}
+
+} // namespace

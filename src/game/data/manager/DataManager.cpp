@@ -28,9 +28,17 @@ void DataManager::SetDeviceId(std::string deviceId) {
 }
 
 void DataManager::ConfigureSeal() {
-    SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, m_saveSettings);
-    if (m_saveSettings.passPhrase.empty())
-        Platform::Log::Warning("[DataManager] no save-file pass phrase is configured");
+    const bool read = SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, m_saveSettings);
+    if (!read || m_saveSettings.passPhrase.empty()) {
+        // Sealing with a made-up phrase would lock the player out of their own files later, and reading
+        // with none would set every file aside: this run neither saves nor moves a file.
+        m_saveSettings.passPhrase.clear();
+        const std::string message =
+            fmt::format("[DataManager] no valid save-file pass phrase in {}: nothing is saved in this run",
+                        SettingsAssets::SAVE_SETTINGS);
+        Platform::Log::Error(message);
+        SaveFiles::ReportNonFatal("[Error] " + message);
+    }
     // Files of older installs were sealed with the device's identifier; it is the second key tried.
     std::string deviceId = m_services.deviceId;
     if (deviceId.empty()) deviceId = EncryptionUtility::DeviceId();

@@ -27,10 +27,13 @@ namespace {
 // What one runtime knows about its save files.
 struct SaveFilesState {
     std::optional<fs::path> dataPath;
-    // Unreadable files that could not be moved aside: never written over in this run.
+    // Files that could not be read (kept in place or moved aside): never written over in this run.
     std::set<fs::path> keptAsIs;
+    // Files whose copy was taken before their first save of this run.
+    std::set<fs::path> backedUp;
     SaveFiles::WriteFailureHandler writeFailure;
     SaveFiles::NonFatalReporter nonFatal;
+    SaveFiles::Reader reader;
     SaveFiles::Writer writer;
 };
 
@@ -96,6 +99,7 @@ Result<void> SaveFiles::ValidateDataDirectory() {
 
 Result<void> SaveFiles::DeleteFile(std::string_view fileName) {
     const fs::path path = GetFilePath(fileName);
+    if (State().keptAsIs.contains(path)) return Error{fmt::format("'{}' is kept as it is", path.string())};
     Result<void> deleted = Files::Delete(path);
     if (!deleted)
         Log::Warning(
@@ -109,6 +113,9 @@ Result<std::string> SaveFiles::SaveToJSON(std::string_view json, bool encrypted)
 }
 
 Result<void> SaveFiles::SaveToPath(const fs::path& path, std::string_view json, bool encrypted) {
+    // Said once at start: without a pass phrase nothing is sealed, so nothing is saved.
+    if (encrypted && !EncryptionUtility::HasPassPhrase())
+        return Error{"no save-file pass phrase is configured; nothing is saved"};
     (void)ValidateDataDirectory();
     Result<std::string> contents = SaveToJSON(json, encrypted);
     if (!contents) {
@@ -156,7 +163,7 @@ Result<OrderedJson> SaveFiles::Decode(std::string_view fileText, bool encrypted)
 
 void SaveFiles::SetAside(const fs::path& path, std::string_view fileName, const std::string& reason) {
     Result<fs::path> aside = Files::MoveAside(path);
-    if (!aside) State().keptAsIs.insert(path);
+    State().keptAsIs.insert(path);
     const std::string where =
         aside ? aside.Value().filename().string() : "in place (" + aside.Message() + ")";
     Log::Warning(
@@ -166,20 +173,52 @@ void SaveFiles::SetAside(const fs::path& path, std::string_view fileName, const 
     ReportNonFatal(fmt::format("[Error] unreadable save file {}: {}", fileName, reason));
 }
 
+void SaveFiles::KeepAsIs(const fs::path& path, std::string_view fileName, const std::string& reason) {
+    State().keptAsIs.insert(path);
+    Log::Warning(fmt::format("[DataManager] save file {} cannot be read ({}); kept it in place, started from "
+                             "the defaults and will not save over it in this run",
+                             fileName, reason));
+    ReportNonFatal(fmt::format("[Error] unreadable save file {}: {}", fileName, reason));
+}
+
+void SaveFiles::KeepBackupBeforeFirstSave(std::string_view fileName) {
+    SaveFilesState& state = State();
+    const fs::path path = GetFilePath(fileName);
+    if (state.backedUp.contains(path) || state.keptAsIs.contains(path) || !Files::Exists(path)) return;
+    // The file still holds what the load left out; its copy is taken before the save replaces it.
+    const fs::path backup = FreeName(path, BACKUP_SUFFIX);
+    Result<std::string> text = Files::ReadText(path);
+    Result<void> copied = text ? Files::WriteText(backup, text.Value()) : Result<void>(text.GetError());
+    if (!copied) {
+        KeepAsIs(path, fileName,
+                 "no copy could be kept of the elements its load left out: " + copied.Message());
+        return;
+    }
+    state.backedUp.insert(path);
+    Log::Warning(fmt::format("[DataManager] save file {} held elements that could not be read; kept a copy "
+                             "as {} before saving over it",
+                             fileName, backup.filename().string()));
+}
+
 Result<SaveFiles::LoadStatus> SaveFiles::ReadJson(std::string_view fileName, bool encrypted,
                                                   OrderedJson& out) {
     const fs::path path = GetFilePath(fileName);
     if (!Files::Exists(path)) return LoadStatus::Missing;
-    Result<std::string> text = Files::ReadText(path);
+    const SaveFilesState& state = State();
+    Result<std::string> text = state.reader ? state.reader(path) : Files::ReadText(path);
     if (!text) {
-        // Unreadable from the disk itself (rights, I/O): leave the file where it is for the next start.
-        Log::Warning(fmt::format("[DataManager] cannot read save file {}: {}", fileName, text.Message()));
+        // Unreadable from the disk itself (rights, I/O): the file stays where it is for the next start.
+        KeepAsIs(path, fileName, text.Message());
         return text.GetError();
     }
     if (text.Value().find_first_not_of(" \t\r\n") == std::string::npos) return LoadStatus::Empty;
     Result<OrderedJson> json = Decode(text.Value(), encrypted);
     if (!json) {
-        SetAside(path, fileName, json.Message());
+        // Without a pass phrase every file would fail: a configuration error never moves a file aside.
+        if (encrypted && !EncryptionUtility::HasPassPhrase())
+            KeepAsIs(path, fileName, json.Message());
+        else
+            SetAside(path, fileName, json.Message());
         return json.GetError();
     }
     out = std::move(json.Value());
@@ -228,6 +267,10 @@ void SaveFiles::SetWriteFailureHandler(WriteFailureHandler handler) {
 
 void SaveFiles::SetNonFatalReporter(NonFatalReporter reporter) {
     State().nonFatal = std::move(reporter);
+}
+
+void SaveFiles::SetReader(Reader reader) {
+    State().reader = std::move(reader);
 }
 
 void SaveFiles::SetWriter(Writer writer) {

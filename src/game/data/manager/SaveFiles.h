@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "game/data/containers/IDataContainer.h"
 #include "platform/io/Json.h"
 #include "platform/io/Result.h"
 
@@ -14,8 +16,8 @@ namespace Torvane::Data {
 
 // The save files of the containers: "<data folder>/Data/<name>.tvsave", sealed by EncryptionUtility.
 // Writes are atomic, so a file always holds the old or the new complete text. A file that cannot be read is
-// moved aside (never deleted or overwritten) and its container keeps its reset values. Every operation
-// answers a Result; none throws.
+// moved aside (never deleted or overwritten), its container keeps its reset values, and that file is not
+// written again in this run. Every operation answers a Result; none throws.
 //
 // The folder, the hooks and what this run learnt about its files belong to the current runtime (a fresh
 // runtime starts from the platform's data folder and no hooks). Threads: main thread only.
@@ -23,6 +25,7 @@ class SaveFiles {
 public:
     static constexpr std::string_view FILE_EXTENSION = ".tvsave";
     static constexpr std::string_view DATA_DIRECTORY_NAME = "Data";
+    static constexpr std::string_view BACKUP_SUFFIX = ".backup";
 
     // What a load found; a file that could not be read is an error.
     enum class LoadStatus : std::uint8_t { Missing = 0, Empty = 1, Loaded = 2 };
@@ -40,6 +43,8 @@ public:
     template <Platform::JsonRecord T>
     static Platform::Result<void> SaveToFile(std::string_view fileName, const T& record,
                                              bool encrypted = true) {
+        if constexpr (std::is_base_of_v<IDataContainer, T>)
+            if (record.DroppedElementsOnLoad()) KeepBackupBeforeFirstSave(fileName);
         return SaveToPath(GetFilePath(fileName), Platform::Json::WriteText(record), encrypted);
     }
     static Platform::Result<void> SaveToPath(const std::filesystem::path& path, std::string_view json,
@@ -95,17 +100,22 @@ public:
     using NonFatalReporter = std::function<void(const std::string& message)>;
     static void SetNonFatalReporter(NonFatalReporter reporter);
     static void ReportNonFatal(const std::string& message);
-    // Replaces the atomic file write (tests simulate failed or interrupted writes with it).
+    // Replace the whole-file read and the atomic write (tests simulate failing disks with them).
+    using Reader = std::function<Platform::Result<std::string>(const std::filesystem::path&)>;
+    static void SetReader(Reader reader);
     using Writer = std::function<Platform::Result<void>(const std::filesystem::path&, std::string_view)>;
     static void SetWriter(Writer writer);
 
-    // Whether this run keeps its hands off a file (it could not be read nor moved aside).
+    // Whether this run keeps its hands off a file (it could not be read); its container is not saved.
     static bool IsKeptAsIs(std::string_view fileName);
 
 private:
     static Platform::Result<Platform::OrderedJson> Decode(std::string_view fileText, bool encrypted);
     static void SetAside(const std::filesystem::path& path, std::string_view fileName,
                          const std::string& reason);
+    static void KeepAsIs(const std::filesystem::path& path, std::string_view fileName,
+                         const std::string& reason);
+    static void KeepBackupBeforeFirstSave(std::string_view fileName);
 };
 
 } // namespace Torvane::Data

@@ -50,6 +50,10 @@ std::string EncryptionUtility::DeviceId() {
     return s ? s->deviceId : std::string();
 }
 
+bool EncryptionUtility::HasPassPhrase() {
+    return !PassPhrase().empty();
+}
+
 Result<Bytes> EncryptionUtility::DeriveKey(std::string_view password) {
     SealState* s = CurrentSeal();
     if (s)
@@ -116,7 +120,10 @@ Result<Bytes> EncryptionUtility::DecryptByteArray(std::span<const std::uint8_t> 
 }
 
 Result<std::string> EncryptionUtility::EncryptString(std::string_view plainText) {
-    return EncryptString(plainText, PassPhrase());
+    const std::string passPhrase = PassPhrase();
+    // Sealing with no phrase would write files no later configured build could read.
+    if (!plainText.empty() && passPhrase.empty()) return Error{"no save-file pass phrase is configured"};
+    return EncryptString(plainText, passPhrase);
 }
 
 Result<std::string> EncryptionUtility::EncryptString(std::string_view plainText, std::string_view password) {

@@ -31,8 +31,10 @@ public:
     static void Configure(std::string passPhrase, std::string deviceId);
     static std::string PassPhrase();
     static std::string DeviceId();
+    // Whether a pass phrase is configured: without one nothing may be sealed.
+    static bool HasPassPhrase();
 
-    // Empty text stays empty.
+    // Empty text stays empty; without a configured pass phrase any other text is an error.
     static Platform::Result<std::string> EncryptString(std::string_view plainText);
     static Platform::Result<std::string> EncryptString(std::string_view plainText, std::string_view password);
     // With the configured pass phrase, then with the device id. A plain text that `isReadable` rejects (a
