@@ -23,22 +23,25 @@ using Platform::LogLevel;
 
 class DataManagerTest : public Testing::SaveFixture {
 protected:
-    // Wakes the executor and the data manager in one scene.
-    void Start() {
-        harness.Scenes().RegisterScene("Start", [](Platform::Scene& scene) {
+    // Wakes the executor and the data manager in one scene of the run (the fixture's own by default).
+    void Start(Platform::HeadlessHarness* run = nullptr) {
+        Platform::HeadlessHarness& on = run ? *run : harness;
+        on.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
             scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
-            scene.CreateObject("data").AddComponent<DataManager>();
+            scene.CreateObject("data").AddComponent<DataManager>(services);
         });
-        ASSERT_TRUE(harness.Scenes().LoadScene("Start"));
+        ASSERT_TRUE(on.Scenes().LoadScene("Start"));
         ASSERT_TRUE(DataManager::HasInstance());
     }
 
     // Runs the start-up step to its end.
-    void Initialize() {
+    void Initialize(Platform::HeadlessHarness* run = nullptr) {
         Platform::Task<> task = DataManager::Instance()->Initialize();
-        ASSERT_TRUE(harness.RunUntil([&] { return task.IsCompleted(); }, 100));
+        ASSERT_TRUE((run ? *run : harness).RunUntil([&] { return task.IsCompleted(); }, 100));
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << task.ErrorMessage();
     }
+
+    Data::DataManager::Services services;
 };
 
 TEST_F(DataManagerTest, FirstStartHoldsTheResetValuesAndCreatesTheFolder) {
@@ -131,24 +134,11 @@ TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
 
 namespace {
 
-using namespace Torvane;
-using Data::DataManager;
-using Platform::Files;
-using Platform::LogCapture;
-using Platform::LogLevel;
-
-class DataManagerStartTest : public Testing::SaveFixture {
+class DataManagerStartTest : public DataManagerTest {
 protected:
-    void Start() {
-        harness.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
-            scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
-            Data::DataManager::Services services;
-            services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
-            scene.CreateObject("data").AddComponent<DataManager>(std::move(services));
-        });
-        ASSERT_TRUE(harness.Scenes().LoadScene("Start"));
-        Platform::Task<> task = DataManager::Instance()->Initialize();
-        ASSERT_TRUE(harness.RunUntil([&] { return task.IsCompleted(); }, 100));
+    void SetUp() override {
+        DataManagerTest::SetUp();
+        services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
     }
 
     // The settings assets with this save-settings text (none: the file is missing).
@@ -184,16 +174,9 @@ TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAsi
         const std::string stored = Files::ReadText(SaveFile("progress")).Value();
         UseSaveSettings(text);
         LogCapture log;
-        run.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
-            scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
-            Data::DataManager::Services services;
-            services.dataFolder = m_folder.Path();
-            services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
-            scene.CreateObject("data").AddComponent<DataManager>(std::move(services));
-        });
-        ASSERT_TRUE(run.Scenes().LoadScene("Start"));
-        Platform::Task<> task = DataManager::Instance()->Initialize();
-        ASSERT_TRUE(run.RunUntil([&] { return task.IsCompleted(); }, 100));
+        services.dataFolder = m_folder.Path();
+        Start(&run);
+        Initialize(&run);
 
         EXPECT_EQ(log.Count("[DataManager] no valid save-file pass phrase", LogLevel::Error), 1);
         ASSERT_FALSE(reports.empty());
@@ -208,6 +191,21 @@ TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAsi
         EXPECT_FALSE(Files::Exists(SaveFile("PuzzleData")));
         Platform::Paths::ResetForTests();
     }
+}
+
+TEST_F(DataManagerStartTest, TemporariesOfInterruptedWritesGoAtStartAndNothingElse) {
+    ASSERT_TRUE(Files::MakeFolder(DataFolder()));
+    const std::filesystem::path stale[] = {DataFolder() / ".progress.tvsave.tmp-AbC123",
+                                           m_folder / ".preferences.json.tmp-x1y2z3"};
+    const std::filesystem::path kept[] = {
+        DataFolder() / "progress.tvsave.tmp-AbC123", DataFolder() / ".progress.tvsave.tmp-AbC12",
+        DataFolder() / ".progress.tvsave.tmp-AbC12!", DataFolder() / ".tmp-AbC123", m_folder / "notes.txt"};
+    for (const auto& path : stale) ASSERT_TRUE(Files::WriteText(path, "half a save"));
+    for (const auto& path : kept) ASSERT_TRUE(Files::WriteText(path, "keep"));
+    Start();
+    Initialize();
+    for (const auto& path : stale) EXPECT_FALSE(Files::Exists(path)) << path;
+    for (const auto& path : kept) EXPECT_TRUE(Files::Exists(path)) << path;
 }
 
 } // namespace

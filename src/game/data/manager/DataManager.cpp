@@ -51,6 +51,8 @@ void DataManager::Awake() {
     SaveFiles::SetPersistentDataPath(m_services.dataFolder.empty() ? SaveFiles::PersistentDataPath()
                                                                    : m_services.dataFolder);
     if (m_services.reportNonFatal) SaveFiles::SetNonFatalReporter(m_services.reportNonFatal);
+    // Temporaries of writes that a crash cut short: the files they were meant to replace are whole.
+    SaveFiles::RemoveStaleTemporaries();
 
     SettingsAssets::Load(SettingsAssets::BOARD_RESOURCES, m_boardResources);
     SettingsAssets::Load(SettingsAssets::UI_RESOURCES, m_uiResources);

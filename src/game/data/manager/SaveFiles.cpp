@@ -261,6 +261,20 @@ Result<int> SaveFiles::MoveOldFiles() {
     return moved;
 }
 
+int SaveFiles::RemoveStaleTemporaries() {
+    const fs::path root = PersistentDataPath();
+    int removed = 0;
+    for (const fs::path& folder : {root, root / DATA_DIRECTORY_NAME}) {
+        Result<int> count = Platform::RemoveStaleTemporaries(folder);
+        if (count)
+            removed += count.Value();
+        else
+            Log::Warning("[DataManager] cannot clear interrupted writes: " + count.Message());
+    }
+    if (removed > 0) Log::Info(fmt::format("[DataManager] removed {} files of interrupted writes", removed));
+    return removed;
+}
+
 void SaveFiles::SetWriteFailureHandler(WriteFailureHandler handler) {
     State().writeFailure = std::move(handler);
 }

@@ -90,6 +90,8 @@ public:
     // Moves "*.tvsave" files of the data folder's root into "Data". A file already in "Data" is newer and
     // stays; the stale root copy is renamed aside. Answers the number of files moved.
     static Platform::Result<int> MoveOldFiles();
+    // Deletes what interrupted atomic writes left in the data folder and its "Data" folder.
+    static int RemoveStaleTemporaries();
 
     // Reports of a failed write (the data manager hands them to the main-thread queue).
     using WriteFailureHandler = std::function<void(const std::string& error)>;
