@@ -3,8 +3,10 @@
 //   id:
 //                                                 this machine's unless given)
 //   torvane-save encrypt JSON_FILE OUT_FILE        seals a JSON object with the configured pass phrase
+//                                                 (refused when nested deeper than 64 levels)
 // The pass phrase is read from the settings assets like the game does (TORVANE_ASSETS points elsewhere).
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -40,7 +42,34 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Deeper texts are refused before they reach the JSON reader, whose recursion would run out of stack.
+constexpr int MAX_JSON_DEPTH = 64;
+
+// The deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting past the limit.
+int JsonDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size() && deepest <= MAX_JSON_DEPTH; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool IsObject(std::string_view text) {
+    if (JsonDepth(text) > MAX_JSON_DEPTH) return false;
     auto parsed = Json::Parse(text);
     return parsed && parsed.Value().is_object();
 }
@@ -60,6 +89,8 @@ int Decrypt(const std::string& file, const std::string& deviceId) {
 int Encrypt(const std::string& jsonFile, const std::string& outFile) {
     auto text = Files::ReadText(jsonFile);
     if (!text) return Fail(text.Message());
+    if (JsonDepth(text.Value()) > MAX_JSON_DEPTH)
+        return Fail(fmt::format("{}: nested deeper than {} levels", jsonFile, MAX_JSON_DEPTH));
     if (!IsObject(text.Value())) return Fail(jsonFile + ": not a JSON object");
     // The game stores one line of compact JSON.
     auto sealed = EncryptionUtility::EncryptString(Json::Dump(Json::Parse(text.Value()).Value()));
