@@ -122,11 +122,18 @@ void PlayerProgress::MigrateStatistics(UserData& userData) const {
     UserStats& stats = userData.Stats();
     stats.games_won.clear();
     stats.games_lost.clear();
+    // One step per level, whatever the counts: a stored count is added at once, never game by game.
+    const auto add = [](std::vector<std::uint32_t>& list, std::size_t level, std::int32_t count) {
+        if (count <= 0) return;
+        if (list.size() <= level) list.resize(level + 1, 0U);
+        list[level] += static_cast<std::uint32_t>(count);
+    };
     for (std::size_t level = 0; level < levelsProgress.size(); ++level) {
         const LevelProgress& entry = levelsProgress[level];
         if (entry.IsLocked) break;
-        for (int i = 0; i < entry.GamesWon; ++i) stats.RegisterVictory(static_cast<int>(level));
-        for (int i = 0; i < entry.GamesLost; ++i) stats.RegisterDefeat(static_cast<int>(level));
+        if (level >= static_cast<std::size_t>(COMPUTER_LEVEL_COUNT)) continue;
+        add(stats.games_won, level, entry.GamesWon);
+        add(stats.games_lost, level, entry.GamesLost);
     }
     userData.Save();
     GamePreferences::SetPlayerVSAIStatsMigrated(true);
