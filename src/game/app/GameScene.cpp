@@ -56,7 +56,7 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     else if (!services.http)
         texts.downloader.reset();
     if (!services.dataFolder.empty()) texts.dataFolder = services.dataFolder;
-    texts.deviceLanguageCode = services.app.systemLanguage;
+    texts.deviceLanguageCode = Localization::TableCodeOfSystemCode(services.app.systemLanguage);
     texts.breadcrumb = services.breadcrumb;
     built.localization = HandleOf(
         scene.CreateObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(texts)));

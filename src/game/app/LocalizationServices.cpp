@@ -40,8 +40,10 @@ LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
             .ValueOr({});
     };
     services.selectedLanguage = [] { return Data::ScreenRecords::settingsData().CurrentSelectedLanguage; };
-    services.deviceLanguageCode = Platform::AppInfo::SystemLanguage();
-    services.shapeArabic = [](std::string_view text) { return Platform::RightToLeftShaper::Shape(text); };
+    services.deviceLanguageCode = Localization::TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage());
+    services.shapeArabic = [](std::string_view text) {
+        return Platform::RightToLeftShaper::ShapeRichText(text);
+    };
     return services;
 }
 

@@ -1,26 +1,8 @@
 #include "game/localization/TextUtility.h"
 
-namespace Torvane::Localization {
+#include "platform/core/Utf8.h"
 
-bool AppendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-    return true;
-}
+namespace Torvane::Localization {
 
 std::optional<std::string> CodePointText(std::string_view hex) {
     if (hex.empty() || hex.size() > 8) return std::nullopt;
@@ -39,8 +21,10 @@ std::optional<std::string> CodePointText(std::string_view hex) {
         value = value * 16 + digit;
         if (value > 0x10FFFF) return std::nullopt;
     }
+    // Surrogates are no characters of their own.
+    if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
     std::string text;
-    if (!AppendUtf8(text, value)) return std::nullopt;
+    Platform::AppendUtf8(text, static_cast<char32_t>(value));
     return text;
 }
 

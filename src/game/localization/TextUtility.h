@@ -7,9 +7,6 @@
 
 namespace Torvane::Localization {
 
-// Appends the UTF-8 form of a code point; false (nothing appended) for surrogates and values past U+10FFFF.
-bool AppendUtf8(std::string& out, std::uint32_t codePoint);
-
 // The one-character text of a hexadecimal code point such as "0915"; none when it is empty or not one.
 std::optional<std::string> CodePointText(std::string_view hex);
 

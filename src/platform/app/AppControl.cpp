@@ -3,20 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
-#include <mutex>
-
 namespace Torvane::Platform {
 namespace {
 
 struct ControlState {
-    std::mutex mutex;
     std::function<void()> background;
 };
-
-ControlState& State() {
-    static ControlState state;
-    return state;
-}
 
 } // namespace
 
@@ -26,24 +18,19 @@ void AppControl::Quit() {
 }
 
 void AppControl::MoveToBackground() {
-    std::function<void()> handler;
-    {
-        ControlState& state = State();
-        std::lock_guard lock(state.mutex);
-        handler = state.background;
-    }
+    ControlState* state = Runtime::CurrentState<ControlState>();
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = state != nullptr ? state->background : nullptr;
     Log::Info("[App] Move to background");
     if (handler) handler();
 }
 
 void AppControl::SetBackgroundHandler(std::function<void()> handler) {
-    ControlState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.background = std::move(handler);
-}
-
-void AppControl::ResetForTests() {
-    SetBackgroundHandler({});
+    if (ControlState* state = Runtime::CurrentState<ControlState>()) {
+        state->background = std::move(handler);
+    } else {
+        Log::Warning("[App] No runtime: the background handler is ignored");
+    }
 }
 
 } // namespace Torvane::Platform

@@ -1,23 +1,30 @@
 #include "platform/app/AppInfo.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
 #include <cstdlib>
 #include <ifaddrs.h>
-#include <mutex>
 #include <net/if.h>
 #include <sys/utsname.h>
 
 namespace Torvane::Platform {
 namespace {
 
+// What tests (or a settings screen) put in place of the machine's answers, for one runtime.
 struct Overrides {
-    std::mutex mutex;
     std::optional<std::string> language;
     std::optional<Reachability> reachability;
 };
 
-Overrides& State() {
-    static Overrides overrides;
-    return overrides;
+Overrides* State() {
+    return Runtime::CurrentState<Overrides>();
+}
+
+Overrides* StateForOverride() {
+    Overrides* state = State();
+    if (state == nullptr) Log::Warning("[App] No runtime: the override is ignored");
+    return state;
 }
 
 bool IsLetter(char c) {
@@ -49,11 +56,7 @@ std::string AppInfo::LanguageFromLocale(std::string_view locale) {
 }
 
 std::string AppInfo::SystemLanguage() {
-    {
-        Overrides& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.language) return *state.language;
-    }
+    if (const Overrides* state = State(); state != nullptr && state->language) return *state->language;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') return LanguageFromLocale(value);
@@ -62,17 +65,12 @@ std::string AppInfo::SystemLanguage() {
 }
 
 void AppInfo::SetLanguageOverride(std::optional<std::string> code) {
-    Overrides& state = State();
-    std::lock_guard lock(state.mutex);
-    state.language = std::move(code);
+    if (Overrides* state = StateForOverride()) state->language = std::move(code);
 }
 
 Reachability AppInfo::InternetReachability() {
-    {
-        Overrides& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.reachability) return *state.reachability;
-    }
+    if (const Overrides* state = State(); state != nullptr && state->reachability)
+        return *state->reachability;
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0) return Reachability::NotReachable;
     Reachability found = Reachability::NotReachable;
@@ -87,16 +85,7 @@ Reachability AppInfo::InternetReachability() {
 }
 
 void AppInfo::SetReachabilityOverride(std::optional<Reachability> reachability) {
-    Overrides& state = State();
-    std::lock_guard lock(state.mutex);
-    state.reachability = reachability;
-}
-
-void AppInfo::ResetForTests() {
-    Overrides& state = State();
-    std::lock_guard lock(state.mutex);
-    state.language.reset();
-    state.reachability.reset();
+    if (Overrides* state = StateForOverride()) state->reachability = reachability;
 }
 
 } // namespace Torvane::Platform

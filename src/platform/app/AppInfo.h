@@ -9,7 +9,8 @@ namespace Torvane::Platform {
 
 enum class Reachability : std::uint8_t { NotReachable = 0, Reachable = 1 };
 
-// Facts about the application and the machine it runs on.
+// Facts about the application and the machine it runs on. The overrides belong to the current runtime and
+// end with it. Main thread only; without a runtime the overrides are ignored and the machine answers.
 class AppInfo {
 public:
     // The version of the build (the CMake project version), e.g. "0.1.0".
@@ -30,8 +31,6 @@ public:
     // has an address, looked at on every call. Tests override the answer.
     static Reachability InternetReachability();
     static void SetReachabilityOverride(std::optional<Reachability> reachability);
-
-    static void ResetForTests();
 };
 
 } // namespace Torvane::Platform

@@ -1,27 +1,21 @@
 #include "platform/app/DeviceId.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <mutex>
 #include <optional>
 
 namespace Torvane::Platform {
 namespace {
 
 struct Cache {
-    std::mutex mutex;
     std::optional<std::string> id;
 };
-
-Cache& State() {
-    static Cache cache;
-    return cache;
-}
 
 // The first line with surrounding white space removed; empty when the file is missing or blank.
 std::string FirstLine(const std::filesystem::path& file) {
@@ -63,19 +57,14 @@ std::string DeviceId::Derive(const std::filesystem::path& machineIdFile,
 }
 
 std::string DeviceId::Get() {
-    Cache& cache = State();
-    std::lock_guard lock(cache.mutex);
-    if (!cache.id) {
+    const auto derive = [] {
         const std::filesystem::path primary = "/etc/machine-id";
-        cache.id = Derive(Files::Exists(primary) ? primary : "/var/lib/dbus/machine-id", Paths::DataFolder());
-    }
-    return *cache.id;
-}
-
-void DeviceId::ResetForTests() {
-    Cache& cache = State();
-    std::lock_guard lock(cache.mutex);
-    cache.id.reset();
+        return Derive(Files::Exists(primary) ? primary : "/var/lib/dbus/machine-id", Paths::DataFolder());
+    };
+    Cache* cache = Runtime::CurrentState<Cache>();
+    if (cache == nullptr) return derive();
+    if (!cache->id) cache->id = derive();
+    return *cache->id;
 }
 
 } // namespace Torvane::Platform

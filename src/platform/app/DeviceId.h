@@ -12,9 +12,8 @@ class DeviceId {
 public:
     static constexpr const char* FILE_NAME = "device_id";
 
-    // Worked out once per run.
+    // Worked out once per runtime (every call without one). Main thread only.
     static std::string Get();
-    static void ResetForTests();
 
     // The rule behind Get(), over explicit places.
     static std::string Derive(const std::filesystem::path& machineIdFile,

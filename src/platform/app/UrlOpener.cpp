@@ -1,6 +1,7 @@
 #include "platform/app/UrlOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,14 +18,14 @@ namespace {
 constexpr const char* DEFAULT_PROGRAM = "xdg-open";
 
 struct OpenerState {
-    std::mutex mutex;
     bool recording = false;
     std::vector<std::string> recorded;
     std::string program = DEFAULT_PROGRAM;
 };
 
-OpenerState& State() {
-    static OpenerState state;
+OpenerState* StateForTests() {
+    OpenerState* state = Runtime::CurrentState<OpenerState>();
+    if (state == nullptr) Log::Warning("[App] No runtime: the opener's test setting is ignored");
     return state;
 }
 
@@ -110,16 +110,12 @@ Result<void> UrlOpener::Open(std::string_view url) {
         Log::Warning(fmt::format("[App] Refused to open '{}': not an http or https address", url));
         return Error{fmt::format("not an http or https address: '{}'", url)};
     }
-    std::string program;
-    {
-        OpenerState& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.recording) {
-            state.recorded.emplace_back(url);
-            return Success();
-        }
-        program = state.program;
+    OpenerState* state = Runtime::CurrentState<OpenerState>();
+    if (state != nullptr && state->recording) {
+        state->recorded.emplace_back(url);
+        return Success();
     }
+    const std::string program = state != nullptr ? state->program : DEFAULT_PROGRAM;
     const std::string path = FindProgram(program);
     Result<void> started = path.empty() ? Result<void>(Error{fmt::format("'{}' is not installed", program)})
                                         : Spawn(path, std::string(url));
@@ -128,29 +124,16 @@ Result<void> UrlOpener::Open(std::string_view url) {
 }
 
 void UrlOpener::SetRecording(bool recording) {
-    OpenerState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.recording = recording;
+    if (OpenerState* state = StateForTests()) state->recording = recording;
 }
 
 std::vector<std::string> UrlOpener::Recorded() {
-    OpenerState& state = State();
-    std::lock_guard lock(state.mutex);
-    return state.recorded;
+    const OpenerState* state = Runtime::CurrentState<OpenerState>();
+    return state != nullptr ? state->recorded : std::vector<std::string>{};
 }
 
 void UrlOpener::SetProgram(std::string program) {
-    OpenerState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.program = std::move(program);
-}
-
-void UrlOpener::ResetForTests() {
-    OpenerState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.recording = false;
-    state.recorded.clear();
-    state.program = DEFAULT_PROGRAM;
+    if (OpenerState* state = StateForTests()) state->program = std::move(program);
 }
 
 } // namespace Torvane::Platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/io/Result.h"
+#include "platform/core/Result.h"
 
 #include <cstdint>
 #include <span>

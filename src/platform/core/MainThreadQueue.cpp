@@ -27,19 +27,16 @@ void MainThreadQueue::Push(Item item) {
 std::size_t MainThreadQueue::Drain() {
     // Cheap check first: most frames have nothing posted.
     if (!m_hasItems.load(std::memory_order_acquire)) return 0;
+    std::deque<Item> batch;
+    {
+        // Take the whole queue: whatever is posted from here on waits for the next drain.
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_items);
+        m_hasItems.store(false, std::memory_order_release);
+    }
     std::size_t ran = 0;
-    for (std::size_t taken = 0; taken < MAX_ACTIONS_PER_DRAIN; ++taken) {
-        Item item;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_items.empty()) {
-                m_hasItems.store(false, std::memory_order_release);
-                break;
-            }
-            item = std::move(m_items.front());
-            m_items.pop_front();
-        }
-        // Run outside the lock so that an action may post again without deadlock.
+    // Run outside the lock so that an action may post again without deadlock.
+    for (Item& item : batch) {
         if (item.owned && item.owner.expired()) continue;
         try {
             item.action();

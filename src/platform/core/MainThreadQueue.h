@@ -14,12 +14,12 @@ namespace Torvane::Platform {
 // Hands actions from any thread to the main thread, where the frame loop runs them once per frame in
 // posting order. An action posted with an owner is dropped when the owner is gone by the time it would run.
 // Posting is safe at any time, also after the runtime has gone (the action is then dropped).
+// Re-entrancy: a drain runs what was posted before it began. An action posted while a drain runs (from an
+// action, or from another thread) runs in the next drain, never the current one, so an action that posts
+// itself again cannot hold up the frame.
+// Threads: Post, PendingCount and Close from any thread; Drain on the main thread only.
 class MainThreadQueue {
 public:
-    // Actions posted while a drain runs (from an action, or from another thread) run in the same drain, up to
-    // this many per frame; the rest wait for the next frame.
-    static constexpr std::size_t MAX_ACTIONS_PER_DRAIN = 10'000;
-
     void Post(std::function<void()> action);
     void Post(std::weak_ptr<const void> owner, std::function<void()> action);
     template <class T>

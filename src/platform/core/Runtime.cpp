@@ -67,6 +67,8 @@ void Runtime::Register(GameObject& object) {
 
 void Runtime::Register(Component& component) {
     m_components.push_back(&component);
+    for (auto& [type, index] : m_byType)
+        if (index.matches(component)) index.components.push_back(&component);
 }
 
 bool Runtime::IsFindable(const Component& component, bool includeInactive) {
@@ -214,6 +216,8 @@ void Runtime::ForgetFreed(const std::vector<const void*>& freed) {
     const std::unordered_set<const void*> gone(freed.begin(), freed.end());
     std::erase_if(m_objects, [&](const GameObject* o) { return gone.count(o) != 0; });
     std::erase_if(m_components, [&](const Component* c) { return gone.count(c) != 0; });
+    for (auto& [type, index] : m_byType)
+        std::erase_if(index.components, [&](const Component* c) { return gone.count(c) != 0; });
 }
 
 void Runtime::RunDeferredDestruction() {

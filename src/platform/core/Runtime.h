@@ -106,20 +106,20 @@ public:
     ServiceRegistration RegisterService(ServicePhase phase, std::string name, std::function<void()> callback);
 
     // The first component of type T across all loaded scenes in creation order, inactive objects included
-    // unless asked otherwise; components being destroyed are skipped.
+    // unless asked otherwise; components being destroyed are skipped. Each queried type keeps its own list
+    // of matching components (derived types included), built on its first query and kept up to date as
+    // components come and go, so a lookup does not walk every component.
     template <class T>
     T* FindFirstObjectByType(bool includeInactive = true) const {
-        for (Component* c : m_components)
-            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c, includeInactive))
-                return typed;
+        for (Component* c : ComponentsOfType<T>())
+            if (IsFindable(*c, includeInactive)) return dynamic_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsByType(bool includeInactive = true) const {
         std::vector<T*> found;
-        for (Component* c : m_components)
-            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c, includeInactive))
-                found.push_back(typed);
+        for (Component* c : ComponentsOfType<T>())
+            if (IsFindable(*c, includeInactive)) found.push_back(dynamic_cast<T*>(c));
         return found;
     }
     GameObject* FindObjectByName(std::string_view name) const;
@@ -136,6 +136,13 @@ public:
         m_state.emplace_back(new T(), [](void* object) { delete static_cast<T*>(object); });
         m_stateIndex.emplace(key, m_state.size() - 1);
         return *static_cast<T*>(m_state.back().get());
+    }
+    // The current runtime's state of type T, made on first use; null when no runtime lives or when called
+    // off the current runtime's main thread (the static faces then answer their defaults).
+    template <class T>
+    static T* CurrentState() {
+        Runtime* runtime = TryCurrent();
+        return runtime != nullptr && runtime->IsMainThread() ? &runtime->State<T>() : nullptr;
     }
     // The state of type T when it has been made, else null. Main thread only.
     template <class T>
@@ -156,6 +163,23 @@ private:
         std::function<void()> callback;
         bool active = true;
     };
+
+    // The components one queried type matches, in creation order.
+    struct TypeIndex {
+        bool (*matches)(const Component&) = nullptr;
+        std::vector<Component*> components;
+    };
+
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        auto [entry, made] = m_byType.try_emplace(std::type_index(typeid(T)));
+        if (made) {
+            entry->second.matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            for (Component* c : m_components)
+                if (entry->second.matches(*c)) entry->second.components.push_back(c);
+        }
+        return entry->second.components;
+    }
 
     int NextInstanceId() { return ++m_lastInstanceId; }
     void Register(GameObject& object);
@@ -190,6 +214,7 @@ private:
 
     std::vector<GameObject*> m_objects;
     std::vector<Component*> m_components;
+    mutable std::unordered_map<std::type_index, TypeIndex> m_byType;
     std::vector<std::weak_ptr<Object>> m_pendingDestroy;
     std::vector<std::vector<std::shared_ptr<Service>>> m_services{3};
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);

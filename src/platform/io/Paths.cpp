@@ -1,22 +1,19 @@
 #include "platform/io/Paths.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
 namespace Torvane::Platform {
 namespace {
 
+// The folders of one runtime, worked out on first use or set by an override.
 struct PathState {
-    std::mutex mutex;
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::filesystem::path> assetsFolder;
 };
-
-PathState& State() {
-    static PathState state;
-    return state;
-}
 
 std::optional<std::string> Env(const char* name) {
     const char* value = std::getenv(name);
@@ -39,7 +36,8 @@ std::filesystem::path FindAssets() {
         if (std::filesystem::is_directory(candidate, error)) return candidate.lexically_normal();
     }
     // Developer tools live in sub-folders of a build tree, whose root links to the source assets.
-    for (std::filesystem::path folder = exeFolder; folder.has_relative_path(); folder = folder.parent_path()) {
+    for (std::filesystem::path folder = exeFolder; folder.has_relative_path();
+         folder = folder.parent_path()) {
         if (std::filesystem::exists(folder / "CMakeCache.txt", error) &&
             std::filesystem::is_directory(folder / "assets", error))
             return (folder / "assets").lexically_normal();
@@ -62,38 +60,38 @@ std::filesystem::path Paths::ResolveDataFolder(const std::optional<std::string>&
 }
 
 std::filesystem::path Paths::DataFolder() {
-    PathState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!state.dataFolder) {
-        state.dataFolder = ResolveDataFolder(Env("TORVANE_DATA_DIR"), Env("XDG_DATA_HOME"), Env("HOME"));
-    }
-    return *state.dataFolder;
+    const auto resolve = [] {
+        return ResolveDataFolder(Env("TORVANE_DATA_DIR"), Env("XDG_DATA_HOME"), Env("HOME"));
+    };
+    PathState* state = Runtime::CurrentState<PathState>();
+    if (state == nullptr) return resolve();
+    if (!state->dataFolder) state->dataFolder = resolve();
+    return *state->dataFolder;
 }
 
 std::filesystem::path Paths::AssetsFolder() {
-    PathState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!state.assetsFolder) state.assetsFolder = FindAssets();
-    return *state.assetsFolder;
+    PathState* state = Runtime::CurrentState<PathState>();
+    if (state == nullptr) return FindAssets();
+    if (!state->assetsFolder) state->assetsFolder = FindAssets();
+    return *state->assetsFolder;
 }
 
 void Paths::SetDataFolder(std::filesystem::path folder) {
-    PathState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.dataFolder = std::move(folder);
+    PathState* state = Runtime::CurrentState<PathState>();
+    if (state == nullptr) {
+        Log::Warning("[Paths] No runtime: the data folder override is ignored");
+        return;
+    }
+    state->dataFolder = std::move(folder);
 }
 
 void Paths::SetAssetsFolder(std::filesystem::path folder) {
-    PathState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.assetsFolder = std::move(folder);
-}
-
-void Paths::ResetForTests() {
-    PathState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.dataFolder.reset();
-    state.assetsFolder.reset();
+    PathState* state = Runtime::CurrentState<PathState>();
+    if (state == nullptr) {
+        Log::Warning("[Paths] No runtime: the assets folder override is ignored");
+        return;
+    }
+    state->assetsFolder = std::move(folder);
 }
 
 } // namespace Torvane::Platform

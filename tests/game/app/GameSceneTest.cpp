@@ -34,7 +34,7 @@ public:
     void Get(const std::string& url, std::function<void(Localization::LanguageDownloadReply)> done) override {
         urls.push_back(url);
         Platform::Runtime::Current().MainThread()->Post([done = std::move(done)] {
-            done({true, R"({"play":"Play now"})", {}});
+            done({true, R"({"language_name_en":"Anglais serveur"})", {}});
         });
     }
     std::vector<std::string> urls;
@@ -90,7 +90,7 @@ TEST_F(GameSceneTest, TheRealSceneRunsHeadlessWithoutAWarning) {
               static_cast<std::uint8_t>(Localization::ApplicationLanguage::French));
     ASSERT_EQ(m_downloader->urls.size(), 1U);
     EXPECT_EQ(m_downloader->urls[0], "https://texts.test/fr");
-    EXPECT_EQ(Localization::LocalizationManager::GetValue("play"), "Play now");
+    EXPECT_EQ(Localization::LocalizationManager::GetValue("language_name_en"), "Anglais serveur");
     EXPECT_TRUE(Platform::Files::Exists(m_folder / "Data" / "UserData.tvsave"));
     EXPECT_TRUE(Platform::Files::Exists(m_folder / "Languages" / "fr.lang"));
 

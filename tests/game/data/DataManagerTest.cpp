@@ -189,7 +189,6 @@ TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAsi
         run.Step();
         EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), stored);
         EXPECT_FALSE(Files::Exists(SaveFile("PuzzleData")));
-        Platform::Paths::ResetForTests();
     }
 }
 

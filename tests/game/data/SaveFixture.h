@@ -34,7 +34,6 @@ protected:
         Data::GamePreferences::SetStore(m_store);
     }
 
-    void TearDown() override { Platform::Paths::ResetForTests(); }
 
     std::filesystem::path DataFolder() const { return m_folder / "Data"; }
     std::filesystem::path SaveFile(const std::string& name) const {

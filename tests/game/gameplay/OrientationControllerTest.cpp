@@ -81,6 +81,18 @@ TEST_F(OrientationControllerTest, EmptySetKeepsTheOrientationSoALaterCallStillTu
     EXPECT_EQ(OrientationController::Instance(), m_controller);
 }
 
+TEST(OrientationController, NeverRegistersAndLeavesASecondCopyAlone) {
+    HeadlessHarness harness;
+    auto& first = harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
+    auto& second = harness.ActiveScene().CreateObject("orientation 2").AddComponent<OrientationController>();
+    harness.Step(2);
+    EXPECT_FALSE(OrientationController::HasInstance()); // woken, yet not stored until looked up
+    EXPECT_FALSE(first.IsDestroyRequested());
+    EXPECT_FALSE(second.IsDestroyRequested());
+    EXPECT_EQ(OrientationController::Instance(), &first);
+    EXPECT_TRUE(OrientationController::HasInstance());
+}
+
 TEST(OrientationController, DefaultTweenTurnsAnActiveObjectOverAThirdOfASecond) {
     HeadlessHarness harness;
     auto& controller =

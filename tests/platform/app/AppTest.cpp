@@ -17,14 +17,10 @@
 using namespace Torvane::Platform;
 using Torvane::Testing::TempFolder;
 
+// Each test gets a fresh runtime, and with it fresh overrides.
 class AppTest : public testing::Test {
 protected:
-    void TearDown() override {
-        AppInfo::ResetForTests();
-        UrlOpener::ResetForTests();
-        AppControl::ResetForTests();
-        DeviceId::ResetForTests();
-    }
+    HeadlessHarness m_harness;
 };
 
 TEST_F(AppTest, VersionAndPlatform) {
@@ -77,7 +73,6 @@ TEST_F(AppTest, DeviceIdIsStable) {
     EXPECT_EQ(DeviceId::Derive(folder / "none", folder / "data"), made);
     Paths::SetDataFolder(folder / "run");
     EXPECT_EQ(DeviceId::Get(), DeviceId::Get());
-    Paths::ResetForTests();
 }
 
 TEST_F(AppTest, DeviceIdWithoutAPlaceToKeepItStillAnswers) {

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
@@ -55,7 +56,6 @@ protected:
         ASSERT_TRUE(Files::WriteBytes(m_assets / "sounds" / "music.wav", MakeWav(22050)));
         ASSERT_TRUE(Files::WriteText(m_assets / "sounds" / "broken.wav", "not a sound"));
     }
-    void TearDown() override { Paths::ResetForTests(); }
 
     // The mixer layout the game uses: Master with Sfx and GameMusic under it.
     static void SetUpMixer(AudioMixer& mixer) {
@@ -66,6 +66,8 @@ protected:
         ASSERT_TRUE(mixer.ExposeParameter("Volume_GameMusic", "GameMusic"));
     }
 
+    // The assets override belongs to this runtime and ends with the test.
+    HeadlessHarness m_harness;
     Torvane::Testing::TempFolder m_assets;
 };
 

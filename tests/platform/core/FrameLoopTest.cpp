@@ -157,6 +157,8 @@ TEST(FrameLoop, PostedActionsRunInTheMainThreadPhaseAndOwnedOnesDropWithTheirOwn
     });
     gone.Destroy();
     harness.Step(); // `gone` is freed at the end of this frame, after the drain
+    EXPECT_THAT(journal, ElementsAre("owned", "dropped", "first"));
+    harness.Step(); // posted during the drain: the next frame's drain runs it
     EXPECT_THAT(journal, ElementsAre("owned", "dropped", "first", "nested"));
     journal.clear();
     auto& late = harness.ActiveScene().CreateObject("late");

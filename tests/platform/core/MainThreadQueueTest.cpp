@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +52,23 @@ TEST(MainThreadQueue, OwnerGoneDropsTheActionAndFailuresAreContained) {
     EXPECT_EQ(queue.Drain(), 2u);
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(capture.Contains("posted action failed: broken", LogLevel::Error));
+}
+
+TEST(MainThreadQueue, ActionsPostedDuringADrainWaitForTheNextDrain) {
+    MainThreadQueue queue;
+    std::vector<int> seen;
+    std::function<void()> again = [&] {
+        seen.push_back(static_cast<int>(seen.size()));
+        // Posted from another thread while the drain runs: still the next drain.
+        std::thread([&] { queue.Post([&] { seen.push_back(-1); }); }).join();
+        queue.Post(again);
+    };
+    queue.Post(again);
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(seen, std::vector<int>({0}));
+    EXPECT_EQ(queue.PendingCount(), 2u);
+    EXPECT_EQ(queue.Drain(), 2u);
+    EXPECT_EQ(seen, std::vector<int>({0, -1, 2}));
 }
 
 TEST(MainThreadQueue, PostsAfterCloseAreDroppedFromAnyThread) {

@@ -189,6 +189,37 @@ TEST(Scene, FindsTheFirstComponentOfATypeInCreationOrderInactiveIncluded) {
     EXPECT_EQ(runtime.FindFirstObjectByType<LifecycleRecorder>(), nullptr);
 }
 
+struct Probe {
+    virtual ~Probe() = default;
+};
+struct DerivedMarker : Marker, Probe {};
+
+TEST(Scene, TypeLookupsFollowComponentsThatComeAndGoAndFindDerivedTypes) {
+    HeadlessHarness harness;
+    Runtime& runtime = harness.GetRuntime();
+    auto& plain = harness.ActiveScene().CreateObject("plain").AddComponent<Marker>();
+    plain.value = 1;
+    // The first queries build the per-type lists; what comes later must join them in creation order.
+    EXPECT_EQ(runtime.FindFirstObjectByType<DerivedMarker>(), nullptr);
+    EXPECT_EQ(runtime.FindFirstObjectByType<Probe>(), nullptr);
+    EXPECT_EQ(runtime.FindObjectsByType<Marker>().size(), 1u);
+    auto& derived = harness.ActiveScene().CreateObject("derived").AddComponent<DerivedMarker>();
+    derived.value = 2;
+    EXPECT_EQ(runtime.FindFirstObjectByType<DerivedMarker>(), &derived);
+    EXPECT_EQ(runtime.FindFirstObjectByType<Probe>(), static_cast<Probe*>(&derived));
+    EXPECT_EQ(runtime.FindFirstObjectByType<Marker>(), &plain);
+    EXPECT_EQ(runtime.FindObjectsByType<Marker>(), (std::vector<Marker*>{&plain, &derived}));
+
+    plain.GetGameObject().Destroy();
+    harness.Step(); // freed now
+    EXPECT_EQ(runtime.FindFirstObjectByType<Marker>(), &derived);
+    auto& later = harness.ActiveScene().CreateObject("later").AddComponent<Marker>();
+    EXPECT_EQ(runtime.FindObjectsByType<Marker>(), (std::vector<Marker*>{&derived, &later}));
+    derived.Destroy();
+    EXPECT_EQ(runtime.FindFirstObjectByType<Probe>(), nullptr) << "a component being destroyed is skipped";
+    EXPECT_EQ(runtime.FindFirstObjectByType<Marker>(), &later);
+}
+
 TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {
     HeadlessHarness harness;
     auto& root = harness.ActiveScene().CreateObject("root");

@@ -1,5 +1,6 @@
 #include "platform/io/Paths.h"
 #include "fixtures/TempFolder.h"
+#include "platform/core/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,16 @@ TEST(Paths, DataFolderRule) {
     }
 }
 
-TEST(Paths, OverridesHoldUntilReset) {
+TEST(Paths, OverridesHoldUntilTheirRuntimeEnds) {
     Torvane::Testing::TempFolder folder;
-    Paths::SetDataFolder(folder.Path());
-    Paths::SetAssetsFolder(folder / "assets");
-    EXPECT_EQ(Paths::DataFolder(), folder.Path());
-    EXPECT_EQ(Paths::AssetsFolder(), folder / "assets");
-    Paths::ResetForTests();
+    {
+        HeadlessHarness harness;
+        Paths::SetDataFolder(folder.Path());
+        Paths::SetAssetsFolder(folder / "assets");
+        EXPECT_EQ(Paths::DataFolder(), folder.Path());
+        EXPECT_EQ(Paths::AssetsFolder(), folder / "assets");
+    }
+    HeadlessHarness fresh;
     EXPECT_NE(Paths::DataFolder(), folder.Path());
     // The test runner points TORVANE_ASSETS at the repository's assets.
     EXPECT_EQ(Paths::AssetsFolder(), std::filesystem::path(std::getenv("TORVANE_ASSETS")));

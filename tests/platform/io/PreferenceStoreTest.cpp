@@ -1,5 +1,6 @@
 #include "platform/io/PreferenceStore.h"
 #include "fixtures/TempFolder.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
@@ -61,11 +62,11 @@ TEST(PreferenceStore, FailedWriteKeepsTheValueInMemoryAndSaysSo) {
 
 TEST(PreferenceStore, DefaultStoreLivesInTheDataFolder) {
     TempFolder folder;
+    HeadlessHarness harness;
     Paths::SetDataFolder(folder / "data");
     ASSERT_TRUE(PreferenceStore::Default().SetInt("first_run", 0));
     EXPECT_TRUE(Files::Exists(folder / "data" / "preferences.json"));
     PreferenceStore::ResetDefault();
     EXPECT_EQ(PreferenceStore::Default().GetInt("first_run", 1), 0);
     PreferenceStore::ResetDefault();
-    Paths::ResetForTests();
 }

@@ -1,5 +1,6 @@
 #include "platform/io/Resources.h"
 #include "fixtures/TempFolder.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
 
@@ -17,8 +18,8 @@ protected:
         ASSERT_TRUE(Files::WriteText(m_assets / "Torvane" / "rules.txt", "x"));
         ASSERT_TRUE(Files::WriteText(m_outside / "secret", "no"));
     }
-    void TearDown() override { Paths::ResetForTests(); }
-
+    // The assets override belongs to this runtime and ends with the test.
+    HeadlessHarness m_harness;
     Torvane::Testing::TempFolder m_assets, m_outside;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/render/text/TextLayout.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/render/Texture.h"
 #include "platform/render/text/FontLibrary.h"
 #include "platform/render/text/RightToLeftShaper.h"
 #include "platform/render/text/TextRasterizer.h"
-#include "platform/render/text/Utf8.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "game/data/containers/IDataContainer.h"
+#include "platform/core/Result.h"
 #include "platform/io/Json.h"
-#include "platform/io/Result.h"
 
 namespace Torvane::Data {
 

@@ -8,6 +8,7 @@
 #include "game/core/RuntimeState.h"
 #include "game/data/settings/LegalLinks.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "game/localization/ApplicationLanguage.h"
 #include "platform/core/Log.h"
 #include "platform/io/PreferenceStore.h"
 
@@ -69,7 +70,8 @@ Values& Cached() {
     PreferencesState& s = State();
     if (!s.values) {
         Values v;
-        if (s.deviceLanguage) v.language = s.deviceLanguage();
+        v.language = s.deviceLanguage ? s.deviceLanguage()
+                                      : static_cast<std::uint8_t>(Localization::SystemApplicationLanguage());
         Values::Fields(v, [](std::string_view key, auto& field) { Read(key, field); });
         s.values = v;
     }

@@ -70,8 +70,8 @@ public:
     static Platform::Event<>& OnAvatarIndexUpdated();
 
     // The store behind the preferences (the platform's default store until set; a plain pointer must
-    // outlive the runtime) and the device's language, the default of the language key. Both take effect at
-    // the next first use.
+    // outlive the runtime) and the device's language, the default of the language key (the desktop's
+    // language until set). Both take effect at the next first use.
     static void SetStore(std::shared_ptr<Platform::PreferenceStore> store);
     static void SetStore(Platform::PreferenceStore* store);
     static void SetDeviceLanguageSource(std::function<std::uint8_t()> source);

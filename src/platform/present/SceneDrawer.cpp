@@ -1,4 +1,4 @@
-#include "platform/render/SceneDrawer.h"
+#include "platform/present/SceneDrawer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
