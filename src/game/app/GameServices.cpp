@@ -4,7 +4,6 @@
 #include "platform/app/DeviceId.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/io/Paths.h"
-#include "platform/io/PreferenceStore.h"
 #include "platform/net/HttpClient.h"
 
 namespace Torvane::App {
@@ -12,8 +11,8 @@ namespace Torvane::App {
 GameServices PlatformGameServices(Platform::Runtime& runtime) {
     GameServices services;
     services.dataFolder = Platform::Paths::DataFolder();
-    services.preferences = std::make_shared<Platform::PreferenceStore>(services.dataFolder /
-                                                                       Platform::PreferenceStore::FILE_NAME);
+    // No store of its own: GamePreferences then uses the platform's default store on the same file, the
+    // one store of the data folder.
     services.http = std::make_shared<Platform::HttpClient>(runtime);
     services.audio = Platform::AudioEngine::CreateDefault();
     services.app.deviceId = Platform::DeviceId::Get();

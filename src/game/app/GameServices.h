@@ -33,7 +33,7 @@ struct AppFacts {
 struct GameServices {
     // The data folder: save files in its "Data" folder, language caches in "Languages".
     std::filesystem::path dataFolder;
-    // The preference store behind GamePreferences.
+    // The preference store behind GamePreferences; none: the platform's default store.
     std::shared_ptr<Platform::PreferenceStore> preferences;
     // Language downloads through the HTTP client (or through `languageDownloader` when given); no client
     // or an empty address means offline.
@@ -48,7 +48,7 @@ struct GameServices {
     std::function<void(std::string_view)> breadcrumb;
 };
 
-// The services of the running game on this runtime: the platform's data folder, its default preference
+// The services of the running game on this runtime: the platform's data folder and default preference
 // store, an HTTP client pumped by the runtime, the default audio engine and the device's own facts.
 GameServices PlatformGameServices(Platform::Runtime& runtime);
 
