@@ -34,7 +34,6 @@ protected:
         Data::GamePreferences::SetStore(m_store);
     }
 
-
     std::filesystem::path DataFolder() const { return m_folder / "Data"; }
     std::filesystem::path SaveFile(const std::string& name) const {
         return DataFolder() / (name + ".tvsave");
