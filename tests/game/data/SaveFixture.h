@@ -28,9 +28,15 @@ protected:
         Data::SaveSettings settings;
         ASSERT_TRUE(Data::SettingsAssets::Load(Data::SettingsAssets::SAVE_SETTINGS, settings));
         m_passPhrase = settings.passPhrase;
+        m_store = std::make_shared<Platform::PreferenceStore>(m_folder / "prefs.json");
+        ConfigureRun();
+    }
+
+    // Points the current runtime at the fixture's folder, seal and store; a fixture that starts a runtime of
+    // its own calls it again once that runtime exists.
+    void ConfigureRun() {
         Data::Security::EncryptionUtility::Configure(m_passPhrase, DEVICE_ID);
         Data::SaveFiles::SetPersistentDataPath(m_folder.Path());
-        m_store = std::make_shared<Platform::PreferenceStore>(m_folder / "prefs.json");
         Data::GamePreferences::SetStore(m_store);
     }
 

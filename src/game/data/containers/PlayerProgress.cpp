@@ -28,6 +28,8 @@ void PlayerProgress::ResetData() {
 
 LevelProgress* PlayerProgress::GetLevelProgress(int levelIndex) {
     if (levelIndex < 0) return nullptr;
+    // Only the level table grows the list: an index from elsewhere cannot make it huge.
+    if (!HasLevel(levelIndex) && levelIndex >= COMPUTER_LEVEL_COUNT) return nullptr;
     while (static_cast<int>(levelsProgress.size()) <= levelIndex) levelsProgress.emplace_back();
     return &levelsProgress[static_cast<std::size_t>(levelIndex)];
 }
@@ -122,21 +124,33 @@ void PlayerProgress::MigrateStatistics(UserData& userData) const {
     UserStats& stats = userData.Stats();
     stats.games_won.clear();
     stats.games_lost.clear();
-    // One step per level, whatever the counts: a stored count is added at once, never game by game.
-    const auto add = [](std::vector<std::uint32_t>& list, std::size_t level, std::int32_t count) {
-        if (count <= 0) return;
-        if (list.size() <= level) list.resize(level + 1, 0U);
-        list[level] += static_cast<std::uint32_t>(count);
-    };
     for (std::size_t level = 0; level < levelsProgress.size(); ++level) {
         const LevelProgress& entry = levelsProgress[level];
         if (entry.IsLocked) break;
-        if (level >= static_cast<std::size_t>(COMPUTER_LEVEL_COUNT)) continue;
-        add(stats.games_won, level, entry.GamesWon);
-        add(stats.games_lost, level, entry.GamesLost);
+        // One step per level, whatever the counts: the same lists as one RegisterVictory per win.
+        stats.RegisterVictories(static_cast<int>(level), entry.GamesWon);
+        stats.RegisterDefeats(static_cast<int>(level), entry.GamesLost);
     }
     userData.Save();
     GamePreferences::SetPlayerVSAIStatsMigrated(true);
+}
+
+void LevelProgress::ClampCounts() {
+    GamesWon = std::max(GamesWon, 0);
+    GamesDraw = std::max(GamesDraw, 0);
+    GamesLost = std::max(GamesLost, 0);
+}
+
+void PlayerProgress::UnlockResetLevels(std::vector<LevelProgress>& levels,
+                                       const std::vector<std::size_t>& reset) {
+    // From the last one back, so that a reset level that was unlocked counts for the ones before it.
+    for (auto it = reset.rbegin(); it != reset.rend(); ++it) {
+        const std::size_t index = *it;
+        const bool laterUnlocked =
+            std::any_of(levels.begin() + static_cast<std::ptrdiff_t>(index) + 1, levels.end(),
+                        [](const LevelProgress& l) { return !l.IsLocked; });
+        levels[index].IsLocked = !(index == 0 || laterUnlocked);
+    }
 }
 
 } // namespace Torvane::Data
