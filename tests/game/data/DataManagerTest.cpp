@@ -168,6 +168,7 @@ TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAsi
                                                    "{ \"passPhrase\": ", R"({"passPhrase":""})"};
     for (const auto& text : settings) {
         Platform::HeadlessHarness run; // each start is a run of its own
+        ConfigureRun();
         reports.clear();
         WriteSave("progress", R"({"levelsProgress":[{"IsLocked":false,"GamesWon":3}]})");
         WriteSave("UserData", R"({"userID":"u7"})");
