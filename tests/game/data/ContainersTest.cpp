@@ -384,9 +384,9 @@ TEST_F(ContainersTest, SettingsAssetsPickTheirVariantsByGroup) {
     EXPECT_EQ(board.VFXCaptureTemplate_Black(&ab), "vfx/capture_f_black");
     EXPECT_EQ(board.VFXCaptureTemplate_Black(nullptr), "");
     ab.SetABTest(ABTest{ABTestId::UPDATE_HINT_ARROW, ABGroup::D});
-    EXPECT_EQ(board.hintNormalTemplate(&ab), "board/hint_normal_template");
+    EXPECT_EQ(board.hintNormalTemplate(&ab), "board/hints/arrow");
     ab.SetABTest(ABTest{ABTestId::UPDATE_HINT_ARROW, ABGroup::C});
-    EXPECT_EQ(board.hintKnightTemplate(&ab), "board/hint_knight_template_c");
+    EXPECT_EQ(board.hintKnightTemplate(&ab), "board/hints/knight_c");
 
     UserSettings empty;
     EXPECT_EQ(empty.GetIndicatorSettings(ContentIndicatorID::PUZZLES).versionNotification, "0.5.0");
