@@ -68,7 +68,12 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.audio = HandleOf(AddPlatformAudioManager(scene.CreateObject("AudioManager"), std::move(audio),
                                                    Audio::AudioSettings::Load()));
 
-    // 6. The play.
+    // 6. The game server; the data manager exists before these start.
+    API::OnlineServicesOptions online = services.online;
+    if (!online.client) online.client = services.http;
+    built.online = API::InstallOnlineServices(scene, std::move(online));
+
+    // 7. The play.
     built.gameplay =
         HandleOf(scene.CreateObject("GameplayManager").AddComponent<Gameplay::Core::GameplayManager>());
     built.orientation = HandleOf(scene.CreateObject("OrientationController")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/api/OnlineServices.h"
 #include "game/app/GameServices.h"
 #include "platform/core/Object.h"
 
@@ -37,6 +38,8 @@ struct GameScene {
     Platform::Handle<Data::DataManager> data;
     Platform::Handle<Localization::LocalizationManager> localization;
     Platform::Handle<Audio::AudioManager> audio;
+    // "NetworkManager" (persistent), "NetworkStatusManager", "APIManager" and its modules.
+    API::OnlineServices online;
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
 };
@@ -48,7 +51,9 @@ struct GameScene {
 //   3. "DataManager"          - the data folder, the device id, the non-fatal reporter;
 //   4. "LocalizationManager"  - HTTP client and address, data folder, device language, breadcrumbs;
 //   5. "AudioManager"         - the audio engine;
-//   6. "GameplayManager", "OrientationController".
+//   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
+//      ("NetworkManager", "NetworkStatusManager", "APIManager");
+//   7. "GameplayManager", "OrientationController".
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);

@@ -17,6 +17,8 @@ GameServices PlatformGameServices(Platform::Runtime& runtime) {
     services.audio = Platform::AudioEngine::CreateDefault();
     services.app.deviceId = Platform::DeviceId::Get();
     services.app.systemLanguage = Platform::AppInfo::SystemLanguage();
+    services.online = API::LoadOnlineServicesOptions();
+    services.online.client = services.http;
     return services;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/api/OnlineServices.h"
+
 namespace Torvane::Platform {
 class AudioEngine;
 class HttpClient;
@@ -43,6 +45,8 @@ struct GameServices {
     // The audio engine (a null backend in tests and on machines without sound).
     std::shared_ptr<Platform::AudioEngine> audio;
     AppFacts app;
+    // The game server, A/B tests and connectivity probe of the online services; the defaults are offline.
+    API::OnlineServicesOptions online;
     // The crash reporter: non-fatal reports and breadcrumbs; none until analytics exists.
     std::function<void(const std::string&)> reportNonFatal;
     std::function<void(std::string_view)> breadcrumb;

@@ -1,5 +1,7 @@
 #include "game/app/GameScene.h"
 
+#include "game/api/APIManager.h"
+
 #include "fixtures/TempFolder.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventExecutor.h"
@@ -67,8 +69,9 @@ TEST_F(GameSceneTest, TheRealSceneRunsHeadlessWithoutAWarning) {
     Platform::HeadlessHarness harness;
     App::RegisterGameScene(harness.Scenes(), App::GAME_SCENE, FakeServices());
     ASSERT_TRUE(harness.Scenes().LoadScene(std::string(App::GAME_SCENE)));
-    for (const char* name : {"EventExecutor", "DataManager", "LocalizationManager", "AudioManager",
-                             "GameplayManager", "OrientationController"})
+    for (const char* name :
+         {"EventExecutor", "DataManager", "LocalizationManager", "AudioManager", "NetworkManager",
+          "NetworkStatusManager", "APIManager", "GameplayManager", "OrientationController"})
         EXPECT_NE(harness.GetRuntime().FindObjectByName(name), nullptr) << name;
     ASSERT_TRUE(Data::DataManager::HasInstance());
     ASSERT_TRUE(Utility::EventExecutor::HasInstance());
@@ -79,6 +82,9 @@ TEST_F(GameSceneTest, TheRealSceneRunsHeadlessWithoutAWarning) {
     Platform::Task<> initialize = Data::DataManager::Instance()->Initialize();
     ASSERT_TRUE(harness.RunUntil([&] { return initialize.IsCompleted(); }, 100));
     ASSERT_TRUE(initialize.IsCompletedSuccessfully()) << initialize.ErrorMessage();
+    ASSERT_TRUE(API::APIManager::HasInstance() || API::APIManager::Instance() != nullptr);
+    Platform::Task<> online = API::APIManager::Instance()->Initialize();
+    ASSERT_TRUE(harness.RunUntil([&] { return online.IsCompleted(); }, 100));
     harness.Step(60);
     UI::ScreenChanges::Current().OnScreenChanged.Raise(UI::ScreenType::None, UI::ScreenType::MainMenu);
     Audio::AudioManager::Play(Audio::SoundType::Tap, Audio::AudioChannel::Sfx, Audio::AudioPlayMode::OneShot);
