@@ -75,6 +75,7 @@ protected:
         services = {};
         harness.reset();
         harness = std::make_unique<Platform::HeadlessHarness>(10);
+        ConfigureRun(); // the save folder, seal and preferences belong to the runtime
         // The overrides belong to the runtime.
         Platform::AppInfo::SetReachabilityOverride(Platform::Reachability::Reachable);
         if (options.settings.apiUrl.size() > 0 && !options.client)

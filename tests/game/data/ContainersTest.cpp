@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -164,6 +166,27 @@ TEST_F(ContainersTest, StatisticsMigrateOnceUpToTheFirstLockedLevel) {
     EXPECT_FALSE(PlayerProgress::StatsMigrationPending());
     EXPECT_EQ(m_store->GetInt(GamePreferences::K_playervsAIStatsMigrated), 1);
     EXPECT_TRUE(SaveFiles::FileExists("UserData"));
+}
+
+// A crafted file with enormous counts migrates in one step per level (it used to count game by game).
+TEST_F(ContainersTest, StatisticsMigrateHugeCountsInOneStep) {
+    PlayerProgress progress;
+    for (int level = 0; level < 12; ++level) {
+        LevelProgress entry(false);
+        entry.GamesWon = std::numeric_limits<std::int32_t>::max();
+        entry.GamesLost = level == 1 ? 0 : std::numeric_limits<std::int32_t>::max() - level;
+        progress.SetLevelProgress(level, entry);
+    }
+    UserData user;
+    user.ResetData();
+    progress.MigrateStatistics(user);
+    const auto max = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    ASSERT_EQ(user.Stats().games_won.size(), static_cast<std::size_t>(Data::COMPUTER_LEVEL_COUNT));
+    for (std::uint32_t won : user.Stats().games_won) EXPECT_EQ(won, max);
+    ASSERT_EQ(user.Stats().games_lost.size(), static_cast<std::size_t>(Data::COMPUTER_LEVEL_COUNT));
+    EXPECT_EQ(user.Stats().games_lost[0], max);
+    EXPECT_EQ(user.Stats().games_lost[1], 0U);
+    EXPECT_EQ(user.Stats().games_lost[9], max - 9);
 }
 
 // The migration adds each level's counts at once; it must give exactly what one RegisterVictory or

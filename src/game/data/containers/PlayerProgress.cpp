@@ -13,11 +13,11 @@ namespace Torvane::Data {
 using Gameplay::Lessons::TutorialID;
 
 void PlayerProgress::Load() {
-    SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
 }
 
 void PlayerProgress::Save() {
-    SaveFiles::SaveToFile(K_FILENAME, *this);
+    (void)SaveFiles::SaveToFile(K_FILENAME, *this);
 }
 
 void PlayerProgress::ResetData() {

@@ -15,14 +15,14 @@ std::string ContentIndicatorState::CurrentAppVersion() {
 
 void UserData::Load() {
     if (!SaveFiles::FileExists(K_fileName)) return;
-    SaveFiles::LoadFromFileOverride(K_fileName, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_fileName, *this);
     // A registered user's code is derived again, so a code stored in an older, reversible form is replaced.
     if (DPHash.empty() || IsValid()) ReloadDPHash();
     OnUserInfoUpdated.Raise();
 }
 
 void UserData::Save() {
-    SaveFiles::SaveToFile(K_fileName, *this);
+    (void)SaveFiles::SaveToFile(K_fileName, *this);
 }
 
 void UserData::ResetData() {

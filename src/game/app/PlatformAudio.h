@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace Torvane::Audio {
+namespace Torvane::App {
 
 // The audio manager on the platform's engine: the mixer groups "Sfx" and "GameMusic" under "Master" with
 // the parameters "Volume_Master", "Volume_Sfx" and "Volume_GameMusic", and a pool of sources per channel.
@@ -16,8 +16,8 @@ struct PlatformAudioPools {
 };
 
 // Adds the manager to a scene object; it wakes (and registers) at once when the object is live.
-AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
-                                      std::shared_ptr<Platform::AudioEngine> engine, AudioSettings settings,
-                                      PlatformAudioPools pools = {});
+Audio::AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
+                                             std::shared_ptr<Platform::AudioEngine> engine,
+                                             Audio::AudioSettings settings, PlatformAudioPools pools = {});
 
-} // namespace Torvane::Audio
+} // namespace Torvane::App

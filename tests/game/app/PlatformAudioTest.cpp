@@ -1,4 +1,4 @@
-#include "game/audio/PlatformAudio.h"
+#include "game/app/PlatformAudio.h"
 
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 using namespace Torvane::Audio;
+using Torvane::App::AddPlatformAudioManager;
 using Torvane::Platform::AudioCallKind;
 using Torvane::Platform::AudioEngine;
 using Torvane::Platform::NullAudioBackend;
 
 class PlatformAudio : public ::testing::Test {
 protected:
-    void SetUp() override { AudioManager::ResetInstanceForTests(); }
-    void TearDown() override { AudioManager::ResetInstanceForTests(); }
-
     Torvane::Platform::HeadlessHarness harness;
     Torvane::Platform::GameObject& object = harness.ActiveScene().CreateObject("audio");
 };

@@ -1,10 +1,15 @@
-#include "game/audio/PlatformAudio.h"
+#include "game/app/PlatformAudio.h"
 
 #include "platform/core/Log.h"
 
 #include <set>
 
-namespace Torvane::Audio {
+namespace Torvane::App {
+
+using Audio::AudioManager;
+using Audio::AudioSettings;
+using Audio::IAudioMixer;
+using Audio::ISoundSource;
 
 namespace {
 
@@ -21,8 +26,9 @@ private:
 
 class PlatformSource final : public ISoundSource {
 public:
-    PlatformSource(std::shared_ptr<Platform::AudioEngine> engine, Platform::AudioSource& source)
-        : m_engine(std::move(engine)), m_source(source) {}
+    PlatformSource(std::shared_ptr<Platform::AudioEngine> engine, Platform::AudioSource& source,
+                   std::shared_ptr<std::set<std::string>> failedClips)
+        : m_engine(std::move(engine)), m_source(source), m_failedClips(std::move(failedClips)) {}
 
     bool IsPlaying() const override { return m_source.IsPlaying(); }
     void Stop() override { m_source.Stop(); }
@@ -39,7 +45,7 @@ public:
         auto loaded = m_engine->LoadClip(clip);
         if (!loaded) {
             // Said once per clip: the sound is skipped on every later try as well.
-            if (FailedClips().insert(clip).second) {
+            if (m_failedClips->insert(clip).second) {
                 Platform::Log::Warning("[AudioManager] Clip cannot be loaded: " + loaded.Message());
             }
             m_source.SetClip(nullptr);
@@ -49,20 +55,18 @@ public:
     }
 
 private:
-    static std::set<std::string>& FailedClips() {
-        static std::set<std::string> failed;
-        return failed;
-    }
-
     std::shared_ptr<Platform::AudioEngine> m_engine;
     Platform::AudioSource& m_source;
+    // The clips this manager's sources could not load, shared by all of them.
+    std::shared_ptr<std::set<std::string>> m_failedClips;
 };
 
 std::vector<AudioManager::Source> MakePool(const std::shared_ptr<Platform::AudioEngine>& engine,
-                                           std::string_view group, int size) {
+                                           std::string_view group, int size,
+                                           const std::shared_ptr<std::set<std::string>>& failedClips) {
     std::vector<AudioManager::Source> sources;
     for (int i = 0; i < size; ++i) {
-        sources.push_back(std::make_shared<PlatformSource>(engine, engine->CreateSource(group)));
+        sources.push_back(std::make_shared<PlatformSource>(engine, engine->CreateSource(group), failedClips));
     }
     return sources;
 }
@@ -79,10 +83,11 @@ AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
     mixer.ExposeParameter("Volume_Master", Platform::AudioMixer::MASTER);
     mixer.ExposeParameter("Volume_Sfx", "Sfx");
     mixer.ExposeParameter("Volume_GameMusic", "GameMusic");
-    auto sfx = MakePool(engine, "Sfx", pools.sfx);
-    auto music = MakePool(engine, "GameMusic", pools.gameMusic);
+    const auto failedClips = std::make_shared<std::set<std::string>>();
+    auto sfx = MakePool(engine, "Sfx", pools.sfx, failedClips);
+    auto music = MakePool(engine, "GameMusic", pools.gameMusic, failedClips);
     return object.AddComponent<AudioManager>(std::make_shared<PlatformMixer>(engine), std::move(sfx),
                                              std::move(music), std::move(settings));
 }
 
-} // namespace Torvane::Audio
+} // namespace Torvane::App
