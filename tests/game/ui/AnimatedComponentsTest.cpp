@@ -57,7 +57,6 @@ protected:
 class FadeTextTest : public ComponentsTest {
 protected:
     void SetUp() override {
-        FadeTextController::ResetInstanceForTests();
         auto& root = Create("toast");
         Node(root);
         auto& panelObject = Create("panel", &root);
@@ -77,8 +76,6 @@ protected:
         m_controller->m_filter = Handle<ContentSizeFitter>::From(*m_filter);
         m_harness.Step();
     }
-    void TearDown() override { FadeTextController::ResetInstanceForTests(); }
-
     bool PanelShown() const { return m_panel->GetGameObject().ActiveSelf(); }
     float PanelY() const { return m_panelRect->AnchoredPosition().y; }
 
@@ -153,7 +150,6 @@ TEST_F(FadeTextTest, SecondToastRestartsAndTheFirstNeverCompletes) {
 
 TEST(FadeTextWithoutInstance, DisplayDoesNothing) {
     HeadlessHarness harness;
-    FadeTextController::ResetInstanceForTests();
     FadeTextController::DisplayFadeText("nobody listens");
     harness.Step();
     EXPECT_EQ(harness.GetRuntime().Tweens().ActiveCount(), 0u);
