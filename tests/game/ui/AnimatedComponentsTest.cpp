@@ -395,18 +395,24 @@ protected:
         m_reached = m_icons->m_OnTargetReached.Subscribe([this] { m_log += 'R'; });
         m_harness.Step();
     }
+    std::vector<Image*> Icons() const {
+        std::vector<Image*> icons;
+        for (const auto& handle : m_icons->CachedIcons())
+            if (auto* icon = handle.Get()) icons.push_back(icon);
+        return icons;
+    }
     int ActiveIcons() const {
         int count = 0;
-        for (const Image* icon : m_icons->CachedIcons()) count += icon->GetGameObject().ActiveSelf() ? 1 : 0;
+        for (const Image* icon : Icons()) count += icon->GetGameObject().ActiveSelf() ? 1 : 0;
         return count;
     }
     int ShownIcons() const {
         int count = 0;
-        for (const Image* icon : m_icons->CachedIcons()) count += icon->Enabled() ? 1 : 0;
+        for (const Image* icon : Icons()) count += icon->Enabled() ? 1 : 0;
         return count;
     }
     Vector3 IconAt(std::size_t i) const {
-        return UiWorldPosition(*m_icons->CachedIcons().at(i)->GetGameObject().GetComponent<RectTransform>());
+        return UiWorldPosition(*Icons().at(i)->GetGameObject().GetComponent<RectTransform>());
     }
 
     Random m_random{42};
@@ -422,7 +428,7 @@ TEST_F(FlyingIconsTest, PoolIsMadeHiddenFromTheTemplate) {
     EXPECT_EQ(m_icons->AnimationId(), "FlyingIcons_" + std::to_string(m_icons->InstanceId()));
     ASSERT_EQ(m_icons->CachedIcons().size(), 5u);
     EXPECT_EQ(ActiveIcons(), 0);
-    for (const Image* icon : m_icons->CachedIcons()) {
+    for (const Image* icon : Icons()) {
         EXPECT_EQ(icon->GetGameObject().Parent(), m_icons->m_parent.Get());
         EXPECT_EQ(icon->GetColor(), (Color{1.0f, 0.8f, 0.3f, 1.0f}));
     }
@@ -437,8 +443,8 @@ TEST_F(FlyingIconsTest, AllIconsSpreadThenLandInOrderAndCompleteOnce) {
 
     m_harness.Step();
     EXPECT_EQ(m_log, "S");
-    EXPECT_TRUE(m_icons->CachedIcons()[4]->Enabled());
-    EXPECT_FALSE(m_icons->CachedIcons()[3]->Enabled());
+    EXPECT_TRUE(Icons()[4]->Enabled());
+    EXPECT_FALSE(Icons()[3]->Enabled());
 
     // The spread point lies within the radius of the target (range 1).
     m_harness.RunFor(0.3 - 1.0 / 60.0);
@@ -459,7 +465,7 @@ TEST_F(FlyingIconsTest, SingleFlightUsesTheLastPooledIconOnly) {
     int completed = 0;
     m_icons->PlayAnimation(false, [&] { ++completed; });
     EXPECT_EQ(ActiveIcons(), 1);
-    EXPECT_TRUE(m_icons->CachedIcons().back()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Icons().back()->GetGameObject().ActiveSelf());
     m_harness.RunFor(0.78);
     EXPECT_EQ(completed, 0);
     m_harness.RunFor(0.05);
@@ -478,6 +484,16 @@ TEST_F(FlyingIconsTest, NewFlightStopsTheOldOneWithoutCompleting) {
     m_harness.RunFor(2.0);
     EXPECT_EQ(firstCompleted, 0);
     EXPECT_EQ(m_log, "SSSSR");
+}
+
+TEST_F(FlyingIconsTest, DestroyedPoolIconIsSkipped) {
+    Icons().back()->GetGameObject().Destroy();
+    m_harness.Step();
+    int completed = 0;
+    m_icons->PlayAnimation(true, [&] { ++completed; });
+    m_harness.RunFor(1.5);
+    EXPECT_EQ(m_log, "SSSSRRRR");
+    EXPECT_EQ(completed, 1);
 }
 
 TEST_F(FlyingIconsTest, SpreadCentreFollowsTheClampedRange) {

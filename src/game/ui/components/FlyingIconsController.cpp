@@ -34,7 +34,7 @@ void FlyingIconsController::Start() {
         image.SetColor(iconTemplate->GetColor());
         image.SetRaycastTarget(false);
         object.SetActive(false);
-        cachedIcons.push_back(&image);
+        cachedIcons.push_back(Platform::Handle<Platform::Image>::From(image));
     }
 }
 
@@ -45,9 +45,10 @@ void FlyingIconsController::PlayAnimation(bool multiple, std::function<void()> o
     double at = 0.0;
     std::vector<Platform::Handle<Platform::Image>> flying;
     for (std::size_t i = cachedIcons.size(); i-- > 0;) {
-        if (auto icon = BuildIcon(*cachedIcons[i])) {
+        auto* image = cachedIcons[i].Get();
+        if (auto icon = image ? BuildIcon(*image) : nullptr) {
             sequence->Insert(at, icon);
-            flying.push_back(Platform::Handle<Platform::Image>::From(*cachedIcons[i]));
+            flying.push_back(cachedIcons[i]);
         }
         if (!multiple) break;
         at += m_spawnDelay;

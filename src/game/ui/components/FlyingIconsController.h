@@ -46,7 +46,7 @@ public:
     void PlayAnim() { PlayAnimation(true, {}); }
 
     const std::string& AnimationId() const { return animation_id; }
-    const std::vector<Platform::Image*>& CachedIcons() const { return cachedIcons; }
+    const std::vector<Platform::Handle<Platform::Image>>& CachedIcons() const { return cachedIcons; }
 
 protected:
     void Awake() override;
@@ -55,7 +55,7 @@ protected:
 private:
     Platform::TweenPtr BuildIcon(Platform::Image& icon);
 
-    std::vector<Platform::Image*> cachedIcons;
+    std::vector<Platform::Handle<Platform::Image>> cachedIcons;
     std::string animation_id;
 };
 
