@@ -105,7 +105,7 @@ bool LocalizationManager::IsArabicLanguage() {
 ApplicationLanguage LocalizationManager::GetDeviceApplicationLanguage() {
     // The device's language needs no manager: without one the platform's own code decides.
     if (HasInstance()) return Instance()->DeviceLanguage();
-    return GetAppLanguage(Platform::AppInfo::SystemLanguage());
+    return GetAppLanguage(TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage()));
 }
 
 ApplicationLanguage LocalizationManager::DeviceLanguage() const {

@@ -1,5 +1,6 @@
 #include "game/localization/LocalizationManager.h"
 
+#include "platform/app/AppInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -307,6 +308,22 @@ TEST_F(LocalizationManagerTest, NoManagerNoTablesAndUnknownDeviceLanguage) {
     EXPECT_EQ(manager.GetDeviceApplicationLanguage(), ApplicationLanguage::English);
     EXPECT_EQ(manager.GetDeviceLanguageCode(), "en");
     EXPECT_TRUE(log.Contains("[LocalizationManager] Language with code not found: ca", LogLevel::Warning));
+}
+
+// Without a manager the desktop's code goes through the same table mapping as the first-start default.
+TEST(LocalizationManagerWithoutInstance, DeviceLanguageMapsTheDesktopCodeToTheTable) {
+    HeadlessHarness harness;
+    const struct {
+        const char* code;
+        ApplicationLanguage expected;
+    } cases[] = {{"id", ApplicationLanguage::Indonesian},
+                 {"nb", ApplicationLanguage::Norwegian},
+                 {"de", ApplicationLanguage::German}};
+    for (const auto& row : cases) {
+        Torvane::Platform::AppInfo::SetLanguageOverride(row.code);
+        LogCapture quiet;
+        EXPECT_EQ(LocalizationManager::GetDeviceApplicationLanguage(), row.expected) << row.code;
+    }
 }
 
 TEST_F(LocalizationManagerTest, ASecondManagerIsRemovedAndDoesNoStartUp) {
