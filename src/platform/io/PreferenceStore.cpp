@@ -2,12 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Paths.h"
 
 #include <fmt/format.h>
 #include <limits>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 namespace Torvane::Platform {
 namespace {
@@ -48,11 +48,13 @@ void PreferenceStore::Load() {
     if (!text) {
         problem = text.Message();
     } else {
-        const nlohmann::json root = nlohmann::json::parse(text.Value(), nullptr, false);
-        if (!root.is_object()) {
+        Result<OrderedJson> parsed = Json::Parse(text.Value());
+        if (!parsed) {
+            problem = parsed.Message();
+        } else if (!parsed.Value().is_object()) {
             problem = "not a JSON object";
         } else {
-            for (const auto& [key, value] : root.items()) {
+            for (const auto& [key, value] : parsed.Value().items()) {
                 if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
                     value <= std::numeric_limits<int>::max()) {
                     m_values[key] = value.get<int>();
