@@ -56,7 +56,7 @@ public:
 void Run(benchmark::State& state, int width, int height) {
     HeadlessHarness harness;
     CountingScene scene(harness.ActiveScene());
-    auto renderer = HeadlessRenderer::Create(width, height);
+    auto renderer = HeadlessRenderer::Create(width, height).ValueOr(nullptr);
     SceneDrawer drawer;
     harness.Step();
     drawer.DrawFrame(*renderer, harness.GetRuntime());
@@ -82,7 +82,7 @@ void BM_FrameHeadless_1242x2688(benchmark::State& state) {
 void BM_FrameWorkOnly(benchmark::State& state) {
     HeadlessHarness harness;
     CountingScene scene(harness.ActiveScene());
-    auto renderer = HeadlessRenderer::Create(414, 896);
+    auto renderer = HeadlessRenderer::Create(414, 896).ValueOr(nullptr);
     SceneDrawer drawer;
     harness.Step();
     drawer.DrawFrame(*renderer, harness.GetRuntime());

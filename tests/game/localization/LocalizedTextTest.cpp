@@ -150,7 +150,7 @@ TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
     m_services.builtInJson = [](ApplicationLanguage) {
         return fmt::format(R"({{"rules":"{}<br>{}"}})", FIRST_LINE, SECOND_LINE);
     };
-    auto renderer = HeadlessRenderer::Create(1242, 2688);
+    auto renderer = HeadlessRenderer::Create(1242, 2688).ValueOr(nullptr);
     ASSERT_TRUE(renderer);
     auto& canvas = m_harness.ActiveScene().CreateObject("canvas");
     canvas.AddComponent<Canvas>();
