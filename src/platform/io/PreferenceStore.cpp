@@ -129,8 +129,8 @@ Result<void> PreferenceStore::Set(std::string_view key, Value value) {
 
 Result<void> PreferenceStore::Save() const {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : m_values) {
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     Result<void> folder = Files::MakeFolder(m_file.parent_path());
     Result<void> written =

@@ -258,7 +258,7 @@ HttpClient::~HttpClient() {
     *m_state->alive = false;
 }
 
-HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback onComplete) {
+HttpRequestId HttpClient::Send(const HttpRequest& request, HttpCallback onComplete) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = ++m_state->lastId;
     transfer->method = request.method;

@@ -29,7 +29,7 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
     static constexpr std::chrono::milliseconds DEFAULT_CONNECT_TIMEOUT{10'000};
     static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
-    static constexpr std::size_t DEFAULT_MAX_REPLY_BYTES = 4 * 1024 * 1024;
+    static constexpr std::size_t DEFAULT_MAX_REPLY_BYTES = std::size_t{4} * 1024 * 1024;
     static constexpr int MAX_REDIRECTS = 8;
 
     HttpMethod method = HttpMethod::Get;
@@ -93,7 +93,7 @@ public:
 
     // Starts a request and answers its id (never 0). Every failure, even a malformed URL, arrives through
     // the callback on a later pump.
-    HttpRequestId Send(HttpRequest request, HttpCallback onComplete);
+    HttpRequestId Send(const HttpRequest& request, HttpCallback onComplete);
     // Drops a request in flight; its callback never runs. Unknown or finished ids are ignored.
     bool Abort(HttpRequestId id);
     bool InFlight(HttpRequestId id) const;

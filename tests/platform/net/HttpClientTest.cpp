@@ -386,7 +386,7 @@ TEST(HttpClient, UntrustedCertificateIsRefused) {
 
 TEST(HttpClient, RepliesOverTheSizeLimitAreTooLargeAlsoWhenCompressed) {
     LoopbackServer server;
-    constexpr std::size_t MIB = 1024 * 1024;
+    constexpr std::size_t MIB = std::size_t{1024} * 1024;
     server.Script("/five-mib", ScriptedReply::Answer(200, std::string(5 * MIB, 'x'), "text/plain"));
     server.Script("/two-kib", ScriptedReply::Answer(200, std::string(2048, 'y'), "text/plain"));
     server.Script("/one-kib", ScriptedReply::Answer(200, std::string(1024, 'z'), "text/plain"));

@@ -27,7 +27,8 @@ std::shared_ptr<Texture> Quadrants() {
     auto t = Texture::Solid(2, 2, WHITE);
     auto* px = static_cast<std::uint8_t*>(t->Surface()->pixels);
     const auto put = [&](int x, int y, std::uint32_t c) {
-        std::uint8_t* p = px + y * t->Surface()->pitch + x * 4;
+        std::uint8_t* p =
+            px + static_cast<std::ptrdiff_t>(y) * t->Surface()->pitch + static_cast<std::ptrdiff_t>(x) * 4;
         p[0] = static_cast<std::uint8_t>(c >> 24), p[1] = static_cast<std::uint8_t>(c >> 16);
         p[2] = static_cast<std::uint8_t>(c >> 8), p[3] = static_cast<std::uint8_t>(c);
     };
