@@ -1,25 +1,27 @@
 #include "platform/io/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
 #include "platform/io/Paths.h"
 
 #include <fmt/format.h>
 #include <limits>
-#include <mutex>
 
 namespace Torvane::Platform {
 namespace {
 
 struct DefaultStore {
-    std::mutex mutex;
     std::unique_ptr<PreferenceStore> store;
 };
 
+// The current runtime's default store, so that it follows that runtime's data folder and ends with it;
+// without a runtime (tools), one for the process.
 DefaultStore& Shared() {
-    static DefaultStore shared;
-    return shared;
+    if (DefaultStore* state = Runtime::CurrentState<DefaultStore>()) return *state;
+    static DefaultStore process;
+    return process;
 }
 
 } // namespace
@@ -30,15 +32,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(
 
 PreferenceStore& PreferenceStore::Default() {
     DefaultStore& shared = Shared();
-    std::lock_guard lock(shared.mutex);
     if (!shared.store) shared.store = std::make_unique<PreferenceStore>(Paths::DataFolder() / FILE_NAME);
     return *shared.store;
 }
 
 void PreferenceStore::ResetDefault() {
-    DefaultStore& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    shared.store.reset();
+    Shared().store.reset();
 }
 
 void PreferenceStore::Load() {
