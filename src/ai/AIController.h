@@ -11,9 +11,19 @@ namespace TorvaneEngine::AI {
 
 class AIEngine;
 
-// The one chess engine of the game, a static front over AIEngine. The main thread keeps the engine's board in
-// step with the game; the AI job's worker thread calls GetBestMove. The engine lock guards all state but the
-// two flags (search started, abort), which are atomic and read without it.
+// The one chess engine of the game, a static front over AIEngine. The engine lock (one std::mutex) guards all
+// state but the two flags (search started, abort), which are atomic and read without it.
+//
+// Threads:
+// - GetBestMove runs on the AI job's worker thread (any one thread at a time; a second caller waits for the
+//   lock). The game's main thread may call it too, for instance in tests and tools.
+// - NewGame, MakeMoveInBoard, UnMakeMoveInBoard, the Clear* resets and the diagnostics take the lock and may
+//   be called from any thread; the game calls them on the main thread. MakeMoveInBoard and
+//   UnMakeMoveInBoard abort a running search first, so they wait only until it unwinds; NewGame waits for it
+//   to finish on its own.
+// - AbortAISearch and IsBusy take no lock and may be called from any thread at any time.
+// - GetBoard and PrintBoard read the board without the lock: call them only while no search runs and from
+//   the thread that keeps the board in step (the main thread).
 class AIController {
 public:
     static void Init();

@@ -163,7 +163,7 @@ AIResults AIEngine::GetBestMove(int value, EvaluationLevel level, SearchType sea
             beta = score + 50;
             if (pv_lenght[0] > 0) {
                 std::copy_n(pv_table[0].begin(), pv_lenght[0], pv_line.begin());
-                if (AILogger::HasListeners()) {
+                if (AILogger::IsEnabled()) {
                     std::string line =
                         "info depth " + std::to_string(depth) + " time " +
                         std::to_string(static_cast<long long>(ElapsedMilliseconds(startTime))) + " nodes " +

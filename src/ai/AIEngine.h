@@ -20,6 +20,10 @@ namespace TorvaneEngine::AI {
 
 // All state and the search of the one chess engine. AIController is its static front; this class holds the
 // board mirror, the per-ply search memory and the three hash tables, allocated once and never freed.
+//
+// Threads: no lock of its own. AIController holds its lock around every call; only AbortAISearch and the two
+// atomic flags may be used from another thread while a search runs. A test or tool that owns an AIEngine
+// uses it from one thread.
 class AIEngine {
 public:
     static constexpr int MAX_PLY = AISettings::MAX_PLY;

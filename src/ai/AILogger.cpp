@@ -1,61 +1,24 @@
 #include "ai/AILogger.h"
 
 #include <atomic>
-#include <map>
-#include <mutex>
-#include <utility>
-#include <vector>
 
 namespace TorvaneEngine::AI {
 
 namespace {
-
-// Listeners are attached on the main thread and called from the search worker, so they sit behind a lock.
-struct LoggerState {
-    std::mutex lock;
-    std::map<int, AILogger::Listener> listeners;
-    int nextId = 1;
-    std::atomic<bool> any{false};
-};
-
-LoggerState& State() {
-    static LoggerState state;
-    return state;
-}
-
+std::atomic<AILogger::Sink> s_sink{nullptr};
 } // namespace
 
-int AILogger::AddListener(Listener listener) {
-    LoggerState& state = State();
-    const std::lock_guard guard(state.lock);
-    const int id = state.nextId++;
-    state.listeners.emplace(id, std::move(listener));
-    state.any = true;
-    return id;
+void AILogger::SetSink(Sink sink) {
+    s_sink.store(sink, std::memory_order_release);
 }
 
-void AILogger::RemoveListener(int id) {
-    LoggerState& state = State();
-    const std::lock_guard guard(state.lock);
-    state.listeners.erase(id);
-    state.any = !state.listeners.empty();
+bool AILogger::IsEnabled() {
+    return s_sink.load(std::memory_order_acquire) != nullptr;
 }
 
-bool AILogger::HasListeners() {
-    return State().any.load(std::memory_order_relaxed);
-}
-
-void AILogger::LogMessage(const std::string& message) {
-    LoggerState& state = State();
-    std::vector<Listener> snapshot;
-    {
-        const std::lock_guard guard(state.lock);
-        for (const auto& [id, listener] : state.listeners) {
-            snapshot.push_back(listener);
-        }
-    }
-    for (const auto& listener : snapshot) {
-        listener(message);
+void AILogger::LogMessage(std::string_view message) {
+    if (const Sink sink = s_sink.load(std::memory_order_acquire)) {
+        sink(message);
     }
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 namespace TorvaneEngine::AI {
 
-// The engine's progress hook: a host may listen to the iteration lines; with no listener nothing happens.
+// The engine's progress hook: one settable sink receives the iteration lines, like the rules engine's
+// EngineLog. The game installs one sink and fans the lines out to its listeners through a platform event;
+// without a sink (the default) nothing is written and no line is even built.
+//
+// Threads: SetSink may be called from any thread; the sink is called on the thread that runs the search
+// (the AI job's worker), so it must be safe to call from there.
 class AILogger {
 public:
-    using Listener = std::function<void(const std::string&)>;
+    using Sink = void (*)(std::string_view message);
 
-    // Returns an id for RemoveListener.
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
-    static bool HasListeners();
-    static void LogMessage(const std::string& message);
+    // nullptr switches the output off.
+    static void SetSink(Sink sink);
+    static bool IsEnabled();
+    static void LogMessage(std::string_view message);
 };
 
 } // namespace TorvaneEngine::AI

@@ -89,8 +89,10 @@ int AIEngine::Negamax(int alpha, int beta, int depth, bool canNull) {
     if (ply > 0 && IsDraw()) {
         return 0;
     }
-    // 3. Too deep for the per-ply tables.
-    if (ply >= MAX_PLY) {
+    // 3. Too deep for the per-ply tables, or no room left on the board's record stack: a leaf. (Past about
+    // a thousand plies every move would be refused for want of room, which must not read as mate or
+    // stalemate.)
+    if (ply >= MAX_PLY || !board.HasRecordRoom()) {
         return Evaluate();
     }
     // 4.-5. Principal-variation row and the table cut at null-window nodes.
@@ -289,7 +291,7 @@ int AIEngine::Quiescense(int alpha, int beta, int depth, bool pvNode) {
     }
     ++searched_nodes;
     const int standPat = Evaluate();
-    if (ply >= MAX_PLY) {
+    if (ply >= MAX_PLY || !board.HasRecordRoom()) {
         return standPat;
     }
     if (standPat >= beta) {
@@ -365,7 +367,7 @@ int AIEngine::AlphaBeta(int alpha, int beta, int depth) {
         return cut;
     }
     ++searched_nodes;
-    if (depth <= 0 || ply >= MAX_PLY - 1) {
+    if (depth <= 0 || ply >= MAX_PLY - 1 || !board.HasRecordRoom()) {
         return Evaluate();
     }
     const bool inCheck = board.GetKingAttackers(board.sideToMove) != 0;

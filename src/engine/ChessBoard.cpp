@@ -3,8 +3,10 @@
 #include "engine/BitUtility.h"
 #include "engine/BoardData.h"
 #include "engine/BoardHash.h"
+#include "engine/ChessBoardMoves.h"
 #include "engine/EngineLog.h"
 #include "engine/MovePattern.h"
+#include "engine/MoveUtility.h"
 #include "engine/NotationUtility.h"
 #include "engine/SquareAttacks.h"
 
@@ -14,19 +16,7 @@
 namespace TorvaneEngine {
 namespace {
 
-constexpr std::uint64_t Bit(unsigned square) {
-    return std::uint64_t{1} << (square & 63U);
-}
-
-// Clocks handed in through FillData or a snapshot may hold any value; they stop at the top instead of
-// overflowing.
-constexpr std::int32_t Increment(std::int32_t clock) {
-    return clock + (clock < std::numeric_limits<std::int32_t>::max() ? 1 : 0);
-}
-
-const auto& PIECE_KEYS = BoardHash::PiecesHashKeys;
-const auto& CASTLING_KEYS = BoardHash::CastlingHashKeys;
-const auto& EN_PASSANT_KEYS = BoardHash::EnpassantHashKeys;
+using BoardMoves::Bit;
 
 } // namespace
 
@@ -55,7 +45,11 @@ ChessBoard::ChessBoard(const ChessBoardData& data) : ChessBoard() {
 }
 
 void ChessBoard::LoadPosition(std::string_view fen) {
-    FillData(NotationUtility::ParseFEN(fen.empty() ? FEN_INITIAL_POSITION : fen));
+    LoadPosition(NotationUtility::ParseFEN(fen.empty() ? FEN_INITIAL_POSITION : fen));
+}
+
+void ChessBoard::LoadPosition(const BoardPositionData& data) {
+    FillData(data);
     if (EngineLog::IsEnabled()) EngineLog::Write(PrintBoard(bitboards[ChessPiece::Pawn]));
     moveIndex = -1;
     board_record_index = -1;
@@ -111,139 +105,74 @@ ChessBoardData ChessBoard::Save() const {
 }
 
 std::uint8_t ChessBoard::HashedEnPassantSquare() const {
-    if (enPassant == 0) return 0;
+    if (enPassant == 0 || ((TotalOccupancy() >> enPassant) & 1) != 0) return 0;
     const std::uint8_t side = sideToMove;
+    const std::uint8_t opponent = side ^ 1;
     const std::uint64_t pawns = bitboards[ChessPiece::Pawn];
-    if ((pawns & bitboards[side ^ 1] & BoardData::enPassantCaptureMasks[enPassant]) == 0) return 0;
-    if ((MovePattern::PAWN_ATTACKS[enPassant][side ^ 1] & pawns & bitboards[side]) == 0) return 0;
-    return enPassant;
+    const std::uint64_t victim = pawns & bitboards[opponent] & BoardData::enPassantCaptureMasks[enPassant];
+    if (victim == 0) return 0;
+    const std::uint8_t king = BitUtility::GetLS1BIndex(bitboards[side] & bitboards[ChessPiece::King]);
+    // Each pawn that could take is tried on a copy of the bitboards, with MakeMove's own king test.
+    for (std::uint64_t takers = MovePattern::PAWN_ATTACKS[enPassant][opponent] & pawns & bitboards[side];
+         takers != 0; BitUtility::RemoveLS1B(takers)) {
+        const std::uint64_t taker = BitUtility::LS1B(takers);
+        std::array<std::uint64_t, 8> after = bitboards;
+        const std::uint64_t landing = Bit(enPassant);
+        after[ChessPiece::Pawn] = (after[ChessPiece::Pawn] & ~taker & ~victim) | landing;
+        after[side] = (after[side] & ~taker) | landing;
+        after[opponent] &= ~victim;
+        if (!SquareAttacks::IsAttacked(after, king, side)) return enPassant;
+    }
+    return 0;
 }
 
-void ChessBoard::MovePieceBits(std::uint8_t colour, std::uint8_t piece, std::uint8_t from, std::uint8_t to) {
-    const std::uint64_t fromBit = Bit(from);
-    const std::uint64_t toBit = Bit(to);
-    bitboards[piece] = (bitboards[piece] & ~fromBit) | toBit;
-    bitboards[colour] = (bitboards[colour] & ~fromBit) | toBit;
-    boardPieces[from] = 0;
-    boardPieces[to] = piece;
-}
-
-void ChessBoard::RemovePiece(std::uint8_t colour, std::uint8_t piece, std::uint8_t square) {
-    bitboards[piece] &= ~Bit(square);
-    bitboards[colour] &= ~Bit(square);
-    boardPieces[square] = 0;
-}
-
-void ChessBoard::PlacePiece(std::uint8_t colour, std::uint8_t piece, std::uint8_t square) {
-    bitboards[piece] |= Bit(square);
-    bitboards[colour] |= Bit(square);
-    boardPieces[square] = piece;
+bool ChessBoard::FitsPosition(std::uint16_t move) const {
+    const std::uint8_t from = move & 63;
+    const std::uint8_t to = (move >> 6) & 63;
+    const unsigned flagValue = move >> 12;
+    // Flags 13-15 are never produced.
+    if (move == 0 || flagValue > ToIndex(MoveFlag::Promotion_Capture_Queen)) return false;
+    const MoveFlag flag = static_cast<MoveFlag>(flagValue);
+    const std::uint8_t side = sideToMove;
+    const std::uint64_t own = bitboards[side];
+    const std::uint64_t enemy = bitboards[side ^ 1];
+    const std::uint8_t piece = boardPieces[from];
+    if (((own >> from) & 1) == 0 || piece < ChessPiece::Pawn || ((own >> to) & 1) != 0) return false;
+    const bool enemyOnTo = ((enemy >> to) & 1) != 0;
+    // A capture needs a man to take, every other move an empty square: else unmake could not restore it.
+    if (MoveUtility::Is_Capture(flag) ? (!enemyOnTo || boardPieces[to] < ChessPiece::Pawn) : enemyOnTo)
+        return false;
+    switch (flag) {
+    case MoveFlag::Quiet:
+    case MoveFlag::Capture: return true;
+    case MoveFlag::EnPassant:
+        return piece == ChessPiece::Pawn && enPassant != 0 && to == enPassant &&
+               (bitboards[ChessPiece::Pawn] & enemy & BoardData::enPassantCaptureMasks[enPassant]) != 0;
+    case MoveFlag::Castling_KingSide:
+    case MoveFlag::Castling_QueenSide: {
+        const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
+        if (piece != ChessPiece::King || rookFrom == BoardData::NO_SQUARE) return false;
+        const std::uint8_t home =
+            side == ChessPiece::White ? ToIndex(BoardSquare::e1) : ToIndex(BoardSquare::e8);
+        const bool kingSide = to == home + 2;
+        if (from != home || (kingSide != (flag == MoveFlag::Castling_KingSide)) ||
+            (!kingSide && to != home - 2))
+            return false;
+        const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
+        return ((own & bitboards[ChessPiece::Rook]) >> rookFrom & 1) != 0 &&
+               ((TotalOccupancy() >> rookTo) & 1) == 0;
+    }
+    default: return piece == ChessPiece::Pawn;
+    }
 }
 
 bool ChessBoard::MakeMove(std::uint16_t move) {
-    const std::uint8_t from = move & 63;
-    const std::uint8_t to = (move >> 6) & 63;
-    const unsigned flag = move >> 12;
-    const std::uint8_t piece = boardPieces[from];
-    // Flags 13-15 are never produced and a castling flag needs a castling target: refusing them keeps
-    // every table lookup below in range.
-    if (move == 0 || piece < ChessPiece::Pawn || flag > 12) return false;
-    if (board_record_index + 1 >= RECORDS_LENGTH) return false;
-    if (flag >= 8 && board_capture_index + 1 >= CAPTURES_LENGTH) return false;
-    if ((flag == 2 || flag == 3) && BoardData::CastlingRookSource[to] == BoardData::NO_SQUARE) return false;
-
-    const std::uint8_t side = sideToMove;
-    const std::uint8_t opponent = side ^ 1;
-    std::uint64_t victims = 0;
-    if (piece == ChessPiece::Pawn && enPassant != 0)
-        victims =
-            bitboards[ChessPiece::Pawn] & bitboards[opponent] & BoardData::enPassantCaptureMasks[enPassant];
-    if (flag == 1 && victims == 0) return false;
-    const std::uint8_t oldHashedEnPassant = enPassant != 0 ? HashedEnPassantSquare() : 0;
-
-    board_records[++board_record_index] = {side, Castling,  enPassant, HalfMoveClock, FullMoveCounter,
-                                           hash, hash_pawns};
-    std::uint64_t key = hash;
-    std::uint64_t pawnKey = hash_pawns;
-    std::uint8_t castling = Castling;
-
-    if (flag < 8) {
-        HalfMoveClock = piece == ChessPiece::Pawn ? 0 : Increment(HalfMoveClock);
-    } else {
-        const std::uint8_t captured = boardPieces[to];
-        const std::uint64_t capturedKey = PIECE_KEYS[opponent][captured][to];
-        key ^= capturedKey;
-        bitboards[captured] &= ~Bit(to);
-        bitboards[opponent] &= ~Bit(to);
-        if (captured == ChessPiece::Pawn) pawnKey ^= capturedKey;
-        if (captured == ChessPiece::Rook) castling &= ~BoardData::CastlingRookRights[to];
-        captures_data[++board_capture_index] = captured;
-        HalfMoveClock = 0;
-    }
-
-    MovePieceBits(side, piece, from, to);
-    const std::uint64_t moveKey = PIECE_KEYS[side][piece][from] ^ PIECE_KEYS[side][piece][to];
-    key ^= moveKey;
-    if (piece == ChessPiece::Pawn) pawnKey ^= moveKey;
-
-    if (flag != 0 && flag != 8) [[unlikely]] {
-        switch (flag) {
-        case 1: {
-            const std::uint8_t victim = BitUtility::GetLS1BIndex(victims);
-            const std::uint64_t victimKey = PIECE_KEYS[opponent][ChessPiece::Pawn][victim];
-            key ^= victimKey;
-            pawnKey ^= victimKey;
-            RemovePiece(opponent, ChessPiece::Pawn, victim);
-            break;
-        }
-        case 2:
-        case 3: {
-            const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
-            const std::uint8_t rookTo = BoardData::CastlingRookTarget[rookFrom];
-            MovePieceBits(side, ChessPiece::Rook, rookFrom, rookTo);
-            key ^= PIECE_KEYS[side][ChessPiece::Rook][rookFrom] ^ PIECE_KEYS[side][ChessPiece::Rook][rookTo];
-            break;
-        }
-        case 0:
-        case 8: break;
-        default: {
-            const std::uint8_t promoted = static_cast<std::uint8_t>(flag < 8 ? flag - 1 : flag - 6);
-            key ^= PIECE_KEYS[side][piece][to] ^ PIECE_KEYS[side][promoted][to];
-            pawnKey ^= PIECE_KEYS[side][ChessPiece::Pawn][to];
-            bitboards[piece] &= ~Bit(to);
-            bitboards[promoted] |= Bit(to);
-            boardPieces[to] = promoted;
-            break;
-        }
-        }
-    }
-
-    enPassant = 0;
-
-    if (piece == ChessPiece::Rook)
-        castling &= ~BoardData::CastlingRookRights[from];
-    else if (piece == ChessPiece::King)
-        castling &= side == ChessPiece::White ? 0xFC : 0xF3;
-    else if (piece == ChessPiece::Pawn && flag == 0 && BoardData::Distances[from][to] == 2)
-        enPassant = static_cast<std::uint8_t>(side == ChessPiece::White ? to + 8 : to - 8);
-    if (castling != Castling) {
-        key ^= CASTLING_KEYS[Castling] ^ CASTLING_KEYS[castling];
-        Castling = castling;
-    }
-
-    sideToMove = opponent;
-    // Old and new en-passant keys; both are key 0 after almost every move, and then they cancel.
-    const std::uint8_t newHashedEnPassant = enPassant != 0 ? HashedEnPassantSquare() : 0;
-    key ^= BoardHash::sideHash;
-    if ((oldHashedEnPassant | newHashedEnPassant) != 0)
-        key ^= EN_PASSANT_KEYS[oldHashedEnPassant] ^ EN_PASSANT_KEYS[newHashedEnPassant];
-    if (side == ChessPiece::Black) FullMoveCounter = Increment(FullMoveCounter);
-    hash = key;
-    hash_pawns = pawnKey;
-
-    const std::uint8_t king = BitUtility::GetLS1BIndex(bitboards[side] & bitboards[ChessPiece::King]);
-    if (SquareAttacks::IsAttacked(bitboards, king, side)) {
-        UnMakeMove(move);
+    if (!FitsPosition(move) || !HasRecordRoom()) return false;
+    if (BoardMoves::IsCaptureCode(move) && board_capture_index + 1 >= CAPTURES_LENGTH) return false;
+    const std::uint8_t mover = sideToMove;
+    ApplyMove(move);
+    if (!LeavesOwnKingSafe(mover)) {
+        TakeBackMove(move);
         return false;
     }
     return true;
@@ -251,57 +180,41 @@ bool ChessBoard::MakeMove(std::uint16_t move) {
 
 bool ChessBoard::UnMakeMove(std::uint16_t move) {
     if (move == 0 || board_record_index < 0) return false;
-    const std::uint8_t from = move & 63;
-    const std::uint8_t to = (move >> 6) & 63;
-    const unsigned flag = move >> 12;
-    const std::uint8_t piece = boardPieces[to];
-
-    PopStateRecord();
-
-    const std::uint8_t side = sideToMove;
-    const std::uint8_t opponent = side ^ 1;
-    MovePieceBits(side, piece, to, from);
-    if ((move & 0x8000) != 0 && board_capture_index >= 0)
-        PlacePiece(opponent, captures_data[board_capture_index--], to);
-
-    switch (flag) {
-    case 0:
-    case 8: break;
-    case 1:
-        PlacePiece(opponent, ChessPiece::Pawn,
-                   BitUtility::GetLS1BIndex(BoardData::enPassantCaptureMasks[enPassant]));
-        break;
-    case 2:
-    case 3: {
-        const std::uint8_t rookFrom = BoardData::CastlingRookSource[to];
-        if (rookFrom != BoardData::NO_SQUARE)
-            MovePieceBits(side, ChessPiece::Rook, BoardData::CastlingRookTarget[rookFrom], rookFrom);
-        break;
-    }
-    default:
-        bitboards[piece] &= ~Bit(from);
-        bitboards[ChessPiece::Pawn] |= Bit(from);
-        boardPieces[from] = ChessPiece::Pawn;
-        break;
-    }
+    // The mover as the record holds it, whatever has happened to the side since.
+    UndoMove(move, board_records[static_cast<std::size_t>(board_record_index)].Side);
     return true;
 }
 
-void ChessBoard::PopStateRecord() {
-    const BoardStateRecord& record = board_records[board_record_index--];
-    sideToMove = record.Side;
-    Castling = record.Castling;
-    enPassant = record.EnPassant;
-    HalfMoveClock = record.HalfMoveClock;
-    FullMoveCounter = record.FullMoveCounter;
-    hash = record.Hash;
-    hash_pawns = record.PawnHash;
+ChessBoard::MoveContext ChessBoard::GetMoveContext() const {
+    MoveContext context;
+    const std::uint8_t side = sideToMove;
+    const std::uint64_t own = bitboards[side];
+    const std::uint64_t enemy = bitboards[side ^ 1];
+    const std::uint64_t kingBit = own & bitboards[ChessPiece::King];
+    if (kingBit == 0) {
+        context.testEveryMove = true;
+        return context;
+    }
+    context.king = BitUtility::GetLS1BIndex(kingBit);
+    context.checkers = GetAttackersForSquare(context.king, side);
+    // Enemy sliders that would see the king through own men alone.
+    const std::uint64_t queens = bitboards[ChessPiece::Queen];
+    std::uint64_t snipers =
+        ((MovePattern::GetRookMoves(context.king, enemy) & (bitboards[ChessPiece::Rook] | queens)) |
+         (MovePattern::GetBishopMoves(context.king, enemy) & (bitboards[ChessPiece::Bishop] | queens))) &
+        enemy;
+    const std::uint64_t occupancy = own | enemy;
+    for (; snipers != 0; BitUtility::RemoveLS1B(snipers)) {
+        const std::uint64_t between =
+            SquareAttacks::BETWEEN[context.king][BitUtility::GetLS1BIndex(snipers)] & occupancy;
+        if (between != 0 && (between & (between - 1)) == 0 && (between & own) != 0) context.pinned |= between;
+    }
+    return context;
 }
 
 bool ChessBoard::PreserveState() {
-    if (board_record_index + 1 >= RECORDS_LENGTH) return false;
-    board_records[++board_record_index] = {sideToMove,      Castling, enPassant, HalfMoveClock,
-                                           FullMoveCounter, hash,     hash_pawns};
+    if (!HasRecordRoom()) return false;
+    PushStateRecord();
     return true;
 }
 

@@ -10,7 +10,8 @@ class EngineLog {
 public:
     using Sink = void (*)(std::string_view message);
 
-    // nullptr switches the output off. Safe to call from any thread.
+    // nullptr switches the output off. SetSink, IsEnabled and Write are safe to call from any thread (the sink
+    // is held in an atomic, no lock); the sink runs on the thread that writes, so it must be safe there too.
     static void SetSink(Sink sink);
     static bool IsEnabled();
     static void Write(std::string_view message);

@@ -54,7 +54,7 @@ std::uint64_t ChessBoard::GetKingAttackers(std::uint8_t player) const {
     return GetAttackersForSquare(BitUtility::GetLS1BIndex(GetBitboard(player, ChessPiece::King)), player);
 }
 
-int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, bool _GenerateQuiets) {
+int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, bool generateQuiets) {
     MoveWriter writer(moveslist);
     const std::uint8_t side = sideToMove;
     const std::uint64_t own = bitboards[side];
@@ -67,7 +67,7 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
     // 1. King steps (only when there is a king: a kingless side would otherwise move whatever stands on a8).
     if (kingBit != 0) {
         std::uint64_t targets = MovePattern::KING_MOVES[king] & ~own;
-        if (!_GenerateQuiets) targets &= enemy;
+        if (!generateQuiets) targets &= enemy;
         for (; targets != 0; BitUtility::RemoveLS1B(targets)) {
             const std::uint8_t to = BitUtility::GetLS1BIndex(targets);
             if (!SquareAttacks::IsAttacked(bitboards, to, side))
@@ -78,7 +78,7 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
     if ((kingAttackers & (kingAttackers - 1)) != 0) return moveIndex = writer.LastIndex();
 
     // 3. Castling, king side first.
-    if (_GenerateQuiets && kingAttackers == 0 && Castling != 0) {
+    if (generateQuiets && kingAttackers == 0 && Castling != 0) {
         const std::uint64_t rooks = own & bitboards[ChessPiece::Rook];
         const auto free = [&](std::uint64_t squares) { return (occupancy & squares) == 0; };
         const auto safe = [&](std::uint8_t a, std::uint8_t b) {
@@ -102,7 +102,7 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
     // 4. Pawns, each with its pushes, then its captures, then en passant.
     for (std::uint64_t pawns = own & bitboards[ChessPiece::Pawn]; pawns != 0; BitUtility::RemoveLS1B(pawns)) {
         const std::uint8_t from = BitUtility::GetLS1BIndex(pawns);
-        if (_GenerateQuiets) {
+        if (generateQuiets) {
             for (std::uint64_t pushes = MovePattern::GetPawnQuietMoves(from, side, occupancy); pushes != 0;
                  BitUtility::RemoveLS1B(pushes)) {
                 const std::uint8_t to = BitUtility::GetLS1BIndex(pushes);
@@ -124,7 +124,7 @@ int ChessBoard::GenerateMoves(std::span<std::uint16_t, MOVES_LENGTH> moveslist, 
     }
 
     // 5. Knights, bishops, rooks, queens.
-    const std::uint64_t targetMask = _GenerateQuiets ? ~own : enemy;
+    const std::uint64_t targetMask = generateQuiets ? ~own : enemy;
     for (std::uint64_t men = own & bitboards[ChessPiece::Knight]; men != 0; BitUtility::RemoveLS1B(men)) {
         const std::uint8_t from = BitUtility::GetLS1BIndex(men);
         writer.AddTargets(from, MovePattern::KNIGHT_MOVES[from] & targetMask, enemy);

@@ -97,8 +97,8 @@ std::uint16_t MoveUtility::ParseLegalMove(ChessBoard& board, std::string_view uc
     ChessBoard::MoveList moves{};
     const int last = board.GenerateMoves(moves, true);
     board.moveIndex = savedMoveIndex;
-    const auto end = moves.begin() + (last + 1);
-    if (std::find(moves.begin(), end, move) == end || !board.MakeMove(move)) return 0;
+    if (!ChessBoard::ContainsMove(ChessBoard::GeneratedMoves(moves, last), move) || !board.MakeMove(move))
+        return 0;
     board.UnMakeMove(move);
     return move;
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -66,33 +67,49 @@ std::uint8_t CastlingBit(char letter) {
 }
 
 // Rows of exactly eight squares, eight rows, known letters only, one king each, at most eight pawns each and
-// none on the first or last rank. Fills the piece array on success.
-bool ReadPlacement(std::string_view placement, std::array<char, 64>& squares) {
+// none on the first or last rank. Fills the piece array; returns why the placement is refused, or nullptr.
+const char* ReadPlacement(std::string_view placement, std::array<char, 64>& squares) {
     squares.fill(0);
     int row = 0;
     int file = 0;
     for (const char c : placement) {
         if (c == '/') {
-            if (file != 8 || ++row > 7) return false;
+            if (file != 8) return "a row does not hold eight squares";
+            if (++row > 7) return "more than eight rows";
             file = 0;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
-            if (file > 8) return false;
+            if (file > 8) return "a row holds more than eight squares";
         } else if (NotationUtility::LettersToPiece(ToLower(c)) != 0) {
-            if (file > 7) return false;
+            if (file > 7) return "a row holds more than eight squares";
             squares[static_cast<std::size_t>(row * 8 + file++)] = c;
         } else {
-            return false;
+            return "an unknown character in the placement";
         }
     }
-    if (row != 7 || file != 8) return false;
+    if (row != 7) return "fewer than eight rows";
+    if (file != 8) return "a row does not hold eight squares";
     int counts[128] = {};
     for (int s = 0; s < 64; ++s) {
         const char c = squares[static_cast<std::size_t>(s)];
         ++counts[static_cast<unsigned char>(c)];
-        if ((c == 'p' || c == 'P') && (s < 8 || s >= 56)) return false;
+        if ((c == 'p' || c == 'P') && (s < 8 || s >= 56)) return "a pawn on the first or last rank";
     }
-    return counts['k'] == 1 && counts['K'] == 1 && counts['p'] <= 8 && counts['P'] <= 8;
+    if (counts['k'] != 1 || counts['K'] != 1) return "not exactly one king of each colour";
+    if (counts['p'] > 8 || counts['P'] > 8) return "more than eight pawns of one colour";
+    return nullptr;
+}
+
+// An en-passant square only where the other side's pawn can just have made its double step: on rank 6 with
+// White to move (rank 3 with Black to move), that square and the pawn's start square behind it empty, and
+// the pawn in front of it.
+bool EnPassantFits(int square, bool whiteToMove, const std::array<char, 64>& squares) {
+    const int row = square >> 3;
+    if (row != (whiteToMove ? 2 : 5)) return false;
+    const int start = whiteToMove ? square - 8 : square + 8;
+    const int pawn = whiteToMove ? square + 8 : square - 8;
+    const auto at = [&](int s) { return squares[static_cast<std::size_t>(s)]; };
+    return at(square) == 0 && at(start) == 0 && at(pawn) == (whiteToMove ? 'p' : 'P');
 }
 
 // Each castling right needs its king and rook on their home squares.
@@ -194,30 +211,58 @@ std::string NotationUtility::GenerateFEN(const ChessBoardData& boardData) {
 }
 
 bool NotationUtility::IsValidFEN(std::string_view fen) {
-    if (fen.empty()) return false;
+    std::string reason;
+    return IsValidFEN(fen, reason);
+}
+
+bool NotationUtility::IsValidFEN(std::string_view fen, std::string& reason) {
+    reason = FindFENFault(fen);
+    return reason.empty();
+}
+
+std::optional<BoardPositionData> NotationUtility::TryParseFEN(std::string_view fen, std::string* reason) {
+    std::string fault = FindFENFault(fen);
+    if (!fault.empty()) {
+        if (reason != nullptr) *reason = std::move(fault);
+        return std::nullopt;
+    }
+    if (reason != nullptr) reason->clear();
+    // A text that passed every check has four fields and known letters only: ParseFEN cannot throw here.
+    return ParseFEN(fen);
+}
+
+std::string NotationUtility::FindFENFault(std::string_view fen) {
+    if (fen.empty()) return "the text is empty";
     std::vector<std::string_view> fields = SplitFields(fen);
     // Trailing blanks are harmless; a leading or doubled blank would shift the fields ParseFEN reads.
     while (!fields.empty() && fields.back().empty()) fields.pop_back();
-    if (fields.size() < 4) return false;
+    if (fields.size() < 4) return "fewer than four fields";
     for (const std::string_view field : fields) {
-        if (field.empty()) return false;
+        if (field.empty()) return "a leading or doubled blank";
     }
 
     std::array<char, 64> squares{};
-    if (!ReadPlacement(fields[0], squares)) return false;
-    if (fields[1] != "w" && fields[1] != "b") return false;
+    if (const char* fault = ReadPlacement(fields[0], squares)) return fault;
+    if (fields[1] != "w" && fields[1] != "b") return "the side to move is neither w nor b";
 
     const std::string_view castling = fields[2];
-    if (castling.size() > 4) return false;
-    if (castling != "-" && castling.find_first_of("kKqQ") == std::string_view::npos) return false;
-    if (!CastlingFits(castling, squares)) return false;
+    if (castling.size() > 4) return "more than four castling letters";
+    if (castling != "-" && castling.find_first_of("kKqQ") == std::string_view::npos)
+        return "the castling field holds no right";
+    if (!CastlingFits(castling, squares)) return "a castling right without its king and rook at home";
 
-    if (fields[3] != "-" && GetSquareIndex(fields[3]) < 0) return false;
+    if (fields[3] != "-") {
+        const int square = GetSquareIndex(fields[3]);
+        if (square < 0) return "the en-passant field is not a square";
+        if (!EnPassantFits(square, fields[1] == "w", squares))
+            return "the en-passant square " + std::string(fields[3]) + " cannot follow a double step";
+    }
 
     // The side that just moved cannot have left its king attacked.
     ChessBoard board;
     board.FillData(ParseFEN(fen));
-    return !board.InCheck(board.sideToMove ^ 1);
+    if (board.InCheck(board.sideToMove ^ 1)) return "the side not to move is in check";
+    return {};
 }
 
 } // namespace TorvaneEngine

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,13 +46,23 @@ struct NotationUtility {
     // Index of an exact lower-case square name, -1 when there is none.
     static int GetSquareIndex(std::string_view coord);
 
-    // Throws std::invalid_argument for an unknown piece letter or fewer than four fields; check stored texts
-    // with IsValidFEN first.
+    // Throws std::invalid_argument for an unknown piece letter or fewer than four fields; read texts from
+    // outside with TryParseFEN instead.
     static BoardPositionData ParseFEN(std::string_view fen);
+    // Checks and parses in one go: the position when IsValidFEN accepts the text, else nothing, with the
+    // reason (as IsValidFEN(fen, reason) gives it) in *reason when one is asked for. Never throws.
+    static std::optional<BoardPositionData> TryParseFEN(std::string_view fen, std::string* reason = nullptr);
     static std::string GenerateFEN(const ChessBoard& board);
     static std::string GenerateFEN(const ChessBoardData& boardData);
     // True only for texts that ParseFEN turns into a sane position.
     static bool IsValidFEN(std::string_view fen);
+    // The same, and on refusal the reason in plain words ("the side not to move is in check"); cleared on
+    // success.
+    static bool IsValidFEN(std::string_view fen, std::string& reason);
+
+private:
+    // Why a text is refused; empty when it is valid.
+    static std::string FindFENFault(std::string_view fen);
 };
 
 } // namespace TorvaneEngine

@@ -36,6 +36,8 @@ public:
 
     // Throws std::invalid_argument for a FEN that ParseFEN refuses. A depth outside 0..MAX_DEPTH counts 0.
     PerftResults Perft(std::string_view fen, int depth, bool collect);
+    // The same for a position parsed beforehand (NotationUtility::TryParseFEN).
+    PerftResults Perft(const BoardPositionData& position, int depth, bool collect);
 
 private:
     std::uint64_t DoPerft(int depth);

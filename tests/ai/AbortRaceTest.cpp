@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "ai/AIController.h"
@@ -13,13 +14,15 @@ namespace {
 constexpr std::string_view MIDDLE_GAME =
     "r1bqk2r/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQK2R w KQkq - 2 7";
 
+// Flags shared by the test, the aborter thread and the progress sink (a plain function).
+std::atomic<bool> armed{false};
+std::atomic<bool> aborting{false}; // set by the search's progress line, cleared only by the aborter
+
 // An abort fired from another thread just as a search ends can land after the search cleared its flags.
 // Each trial aborts in a tight loop across the end of a search (from its last iteration's progress line
 // until it has returned), then checks that the next search, which nobody aborts, still plays a move.
 TEST(AbortRaceTest, AbortsRacingSearchEndsNeverStallTheNextSearch) {
     AIController::NewGame(MIDDLE_GAME);
-    std::atomic<bool> armed{false};
-    std::atomic<bool> aborting{false}; // set by the search's progress line, cleared only by the aborter
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::thread aborter([&] {
@@ -35,7 +38,7 @@ TEST(AbortRaceTest, AbortsRacingSearchEndsNeverStallTheNextSearch) {
             aborting.store(false);
         }
     });
-    const int listener = AILogger::AddListener([&](const std::string&) {
+    AILogger::SetSink([](std::string_view) {
         if (armed.load()) {
             aborting.store(true);
         }
@@ -57,7 +60,7 @@ TEST(AbortRaceTest, AbortsRacingSearchEndsNeverStallTheNextSearch) {
             AIController::GetBestMove(1, EvaluationLevel::Intermediate, SearchType::FixedDepth);
         stalled += next.BestMove == 0 ? 1 : 0;
     }
-    AILogger::RemoveListener(listener);
+    AILogger::SetSink(nullptr);
     finished.store(true);
     aborter.join();
     EXPECT_EQ(stalled, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ChessBoard.h"
+#include "engine/EngineLog.h"
 #include "engine/MoveUtility.h"
 
 namespace TorvaneEngine::AI::Polyglot {
@@ -51,6 +52,39 @@ void Play(ChessBoard& board, const std::vector<std::string>& moves) {
         ASSERT_NE(move, 0) << text;
         ASSERT_TRUE(board.MakeMove(move)) << text;
     }
+}
+
+std::vector<std::string> g_logLines;
+
+TEST(PolyglotBookTest, OpeningADamagedOrEmptyBookLogsAWarning) {
+    const std::uint16_t e2e4 = BookMove(Sq('e', '2'), Sq('e', '4'));
+    std::vector<std::uint8_t> stray = MakeBook({{1, e2e4, 1}});
+    stray.push_back(0xFF);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> warnings; // parts of the expected lines, in order
+    };
+    const Case cases[] = {
+        {"whole entries", MakeBook({{1, e2e4, 1}, {2, e2e4, 1}}), {}},
+        {"a stray byte", stray, {"17 bytes are not a whole number of 16-byte entries; the last 1 bytes"}},
+        {"only empty moves", MakeBook({{1, 0, 1}}), {"holds no entries"}},
+        {"no bytes", {}, {"holds no entries"}},
+        {"a part of one entry", std::vector<std::uint8_t>(15, 1), {"15 bytes", "holds no entries"}},
+    };
+    EngineLog::SetSink([](std::string_view line) { g_logLines.emplace_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_logLines.clear();
+        PolyglotBook book;
+        book.OpenBook(c.bytes, -1);
+        ASSERT_EQ(g_logLines.size(), c.warnings.size());
+        for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_NE(g_logLines[i].find("Warning"), std::string::npos) << g_logLines[i];
+            EXPECT_NE(g_logLines[i].find(c.warnings[i]), std::string::npos) << g_logLines[i];
+        }
+    }
+    EngineLog::SetSink(nullptr);
 }
 
 TEST(PolyglotBookTest, KeysMatchThePublishedTestPositions) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AITestSupport.h"
 #include "ai/AIController.h"
+#include "ai/AIEngine.h"
 #include "ai/AILogger.h"
 #include "engine/ChessBoard.h"
 #include "engine/MoveUtility.h"
@@ -124,9 +126,9 @@ TEST(SearchTest, SearchesLeaveTheEngineAsTheyFoundIt) {
     EXPECT_EQ(EngineSnapshot::Take(), before);
     EXPECT_TRUE(cut.BestMove == 0 || Testing::IsLegalOn(AIController::GetBoard(), cut.BestMove));
     // So does one stopped between iterations by the progress hook.
-    const int listener = AILogger::AddListener([](const std::string&) { AIController::AbortAISearch(); });
+    AILogger::SetSink([](std::string_view) { AIController::AbortAISearch(); });
     const AIResults stopped = AIController::GetBestMove(8, EvaluationLevel::Advanced, SearchType::FixedDepth);
-    AILogger::RemoveListener(listener);
+    AILogger::SetSink(nullptr);
     EXPECT_EQ(EngineSnapshot::Take(), before);
     EXPECT_NE(stopped.BestMove, 0);
     EXPECT_FALSE(AIController::IsBusy());
@@ -196,6 +198,27 @@ TEST(SearchTest, LongGamesStayInsideTheTables) {
         EXPECT_TRUE(IsLegal(ChessBoard::FEN_INITIAL_POSITION, result.BestMove)) << EvaluationLevelName(level);
     }
     EXPECT_EQ(AIController::RepetitionIndex(), 1000);
+}
+
+// Past about a thousand plies the board's record stack has room for only a few more moves. A node where it
+// has none is a leaf scored by the evaluation: refused moves there must not read as mate or stalemate.
+TEST(SearchTest, NodesWithoutRoomOnTheRecordStackAreScoredByTheEvaluation) {
+    auto engine = std::make_unique<AIEngine>();
+    for (const int free : {1, 2, 3}) {
+        for (const EvaluationLevel level :
+             {EvaluationLevel::Basic, EvaluationLevel::Intermediate, EvaluationLevel::GrandMaster}) {
+            SCOPED_TRACE(std::string(EvaluationLevelName(level)) + " with room for " + std::to_string(free));
+            // White is a queen up; Black's king can be checked but not mated.
+            engine->NewGame("4k3/8/8/8/8/8/3Q4/4K3 w - - 0 1");
+            // As if the game had already gone on for hundreds of moves (the records below are never read).
+            engine->board.board_record_index = ChessBoard::RECORDS_LENGTH - 1 - free;
+            const AIResults result = engine->GetBestMove(4, level, SearchType::FixedDepth);
+            EXPECT_GT(result.BestScore, 500);
+            EXPECT_LT(result.BestScore, AISettings::MATE_SCORE);
+            EXPECT_TRUE(IsLegal("4k3/8/8/8/8/8/3Q4/4K3 w - - 0 1", result.BestMove));
+            EXPECT_EQ(engine->board.board_record_index, ChessBoard::RECORDS_LENGTH - 1 - free);
+        }
+    }
 }
 
 } // namespace

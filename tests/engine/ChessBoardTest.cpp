@@ -80,6 +80,28 @@ TEST(ChessBoard, RefusedMovesLeaveNoTrace) {
          MoveUtility::Encode_move(52, 36, MoveFlag::Castling_KingSide)},
         {"capture leaving the king in check", "4k3/4r3/8/8/8/3p4/4B3/4K3 w - - 0 1",
          MoveUtility::Encode_move(52, 43, MoveFlag::Capture)},
+        // Codes that do not fit the position: making them could not be undone exactly.
+        {"en passant onto a man", "4k3/8/4n3/4pP2/8/8/8/4K3 w - e6 0 1",
+         MoveUtility::Encode_move(29, 20, MoveFlag::EnPassant)},
+        {"en passant onto a man, leaving the king in check", "4k3/8/4n3/K3pP1r/8/8/8/8 w - e6 0 1",
+         MoveUtility::Encode_move(29, 20, MoveFlag::EnPassant)},
+        {"en passant off the en-passant square", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+         MoveUtility::Encode_move(28, 20, MoveFlag::EnPassant)},
+        {"en passant by a knight", "4k3/8/8/3pN3/8/8/8/4K3 w - d6 0 1",
+         MoveUtility::Encode_move(28, 19, MoveFlag::EnPassant)},
+        {"quiet flag onto an enemy man", "", MoveUtility::Encode_move(59, 11, MoveFlag::Quiet)},
+        {"capture flag onto an empty square", "", MoveUtility::Encode_move(52, 36, MoveFlag::Capture)},
+        {"onto an own man", "", MoveUtility::Encode_move(57, 51, MoveFlag::Quiet)},
+        {"a man of the side not to move", "", MoveUtility::Encode_move(12, 28, MoveFlag::Quiet)},
+        {"promotion of a knight", "", MoveUtility::Encode_move(62, 45, MoveFlag::Promotion_Queen)},
+        {"castling past a man on the rook's square", "4k3/8/8/8/8/8/8/4KN1R w K - 0 1",
+         MoveUtility::Encode_move(60, 62, MoveFlag::Castling_KingSide)},
+        {"castling with the king off its square", "4k3/8/8/8/8/8/8/5K1R w K - 0 1",
+         MoveUtility::Encode_move(61, 62, MoveFlag::Castling_KingSide)},
+        {"castling flag of the other wing", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",
+         MoveUtility::Encode_move(60, 58, MoveFlag::Castling_KingSide)},
+        {"castling without the rook", "4k3/8/8/8/8/8/8/4K3 w K - 0 1",
+         MoveUtility::Encode_move(60, 62, MoveFlag::Castling_KingSide)},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +110,7 @@ TEST(ChessBoard, RefusedMovesLeaveNoTrace) {
         const ChessBoard before = board;
         EXPECT_FALSE(board.MakeMove(c.move));
         EXPECT_TRUE(SameLiveState(board, before));
+        EXPECT_TRUE(Consistent(board));
     }
 }
 

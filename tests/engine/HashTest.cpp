@@ -98,5 +98,39 @@ TEST(BoardHash, EnPassantCountsOnlyWhenACaptureIsPossible) {
     EXPECT_EQ(NotationUtility::GenerateFEN(capturable), "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
 }
 
+// A capture that would leave the own king attacked is no capture: the key of a double step that only such a
+// pawn could answer equals the key of the same position without the square, so a repetition is seen on time.
+TEST(BoardHash, EnPassantCountsOnlyWhenTheCaptureIsLegal) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        const char* doubleStep;
+        std::uint8_t hashed;
+    };
+    const Case cases[] = {
+        {"free capture", "4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", "d7d5", 19},
+        {"pinned on the diagonal", "4k2b/3p4/8/4P3/8/8/1K6/8 b - - 0 1", "d7d5", 0},
+        {"pinned on the file", "3qk3/3p4/8/4P3/8/8/8/3K4 b - - 0 1", "d7d5", 19},
+        {"both pawns leave the king's rank", "4k3/3p4/8/K3P2r/8/8/8/8 b - - 0 1", "d7d5", 0},
+        {"one of two takers is pinned", "4k2b/3p4/8/2P1P3/8/8/1K6/8 b - - 0 1", "d7d5", 19},
+        {"the capture does not answer a check", "4k3/3p4/8/4P3/8/8/8/3rK3 b - - 0 1", "d7d5", 0},
+        {"the double step gives check", "8/4p3/8/3P4/3K4/8/8/7k b - - 0 1", "e7e5", 20},
+        {"Black's pinned taker", "k7/8/8/8/4p3/8/3P4/4K2B w - - 0 1", "d2d4", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChessBoard board = Loaded(c.fen);
+        Play(board, {c.doubleStep});
+        EXPECT_NE(board.enPassant, 0);
+        EXPECT_EQ(board.HashedEnPassantSquare(), c.hashed);
+        EXPECT_TRUE(Consistent(board));
+        // The key agrees with the same position loaded without the square exactly when nothing is hashed.
+        std::string fen = NotationUtility::GenerateFEN(board);
+        const std::string square(NotationUtility::SquareToCoord[board.enPassant]);
+        fen.replace(fen.find(" " + square + " "), square.size() + 2, " - ");
+        EXPECT_EQ(board.hash == Loaded(fen).hash, c.hashed == 0) << fen;
+    }
+}
+
 } // namespace
 } // namespace TorvaneEngine

@@ -18,15 +18,16 @@ std::vector<std::string> Generated(ChessBoard& board, bool quiets = true) {
     const int last = board.GenerateMoves(list, quiets);
     EXPECT_EQ(board.moveIndex, last);
     std::vector<std::string> moves;
-    for (int i = 0; i <= last; ++i)
-        moves.push_back(MoveUtility::GetUCIMove(list[static_cast<std::size_t>(i)]));
+    for (const std::uint16_t move : ChessBoard::GeneratedMoves(list, last))
+        moves.push_back(MoveUtility::GetUCIMove(move));
     return moves;
 }
 
 std::vector<std::uint16_t> Codes(ChessBoard& board, bool quiets = true) {
     ChessBoard::MoveList list{};
-    const int last = board.GenerateMoves(list, quiets);
-    return {list.begin(), list.begin() + (last + 1)};
+    const std::span<const std::uint16_t> moves =
+        ChessBoard::GeneratedMoves(list, board.GenerateMoves(list, quiets));
+    return {moves.begin(), moves.end()};
 }
 
 bool Contains(const std::vector<std::string>& moves, const std::string& move) {
@@ -41,6 +42,22 @@ TEST(MoveGeneration, StartPositionInTheFixedOrder) {
     EXPECT_EQ(Generated(board), expected);
     EXPECT_TRUE(Generated(board, false).empty());
     EXPECT_EQ(board.moveIndex, -1);
+}
+
+TEST(MoveGeneration, TheGeneratedMovesAreTheEntriesUpToTheReturnedIndex) {
+    ChessBoard board = Loaded("");
+    ChessBoard::MoveList list{};
+    list.fill(MoveUtility::Encode_move(12, 28, MoveFlag::Quiet)); // stale entries behind the generated ones
+    const std::span<const std::uint16_t> moves =
+        ChessBoard::GeneratedMoves(list, board.GenerateMoves(list, true));
+    EXPECT_EQ(moves.size(), 20U);
+    EXPECT_EQ(moves.data(), list.data());
+    EXPECT_TRUE(ChessBoard::ContainsMove(moves, MoveUtility::Encode_move(52, 36, MoveFlag::Quiet)));
+    EXPECT_FALSE(ChessBoard::ContainsMove(moves, MoveUtility::Encode_move(12, 28, MoveFlag::Quiet)));
+    EXPECT_FALSE(ChessBoard::ContainsMove(moves, 0));
+    EXPECT_TRUE(ChessBoard::GeneratedMoves(list, board.GenerateMoves(list, false)).empty());
+    EXPECT_EQ(ChessBoard::GeneratedMoves(list, ChessBoard::MOVES_LENGTH + 5).size(),
+              static_cast<std::size_t>(ChessBoard::MOVES_LENGTH));
 }
 
 TEST(MoveGeneration, TrickyPositionHas48LegalMoves) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace TorvaneEngine {
 namespace {
 
@@ -90,8 +93,68 @@ TEST(IsValidFEN, AcceptsSanePositionsOnly) {
         {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", true},
         {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", false}, // side not to move in check
         {"4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", true},
+        // An en-passant square only where the other side's pawn can just have made its double step.
+        {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", true},
+        {"4k3/8/4n3/4pP2/8/8/8/4K3 w - e6 0 1", false}, // a man on the square
+        {"4k3/4n3/8/4pP2/8/8/8/4K3 w - e6 0 1", false}, // a man on the pawn's start square
+        {"4k3/8/8/5P2/8/8/8/4K3 w - e6 0 1", false},    // no pawn in front of it
+        {"4k3/8/8/4NP2/8/8/8/4K3 w - e6 0 1", false},   // a knight in front of it
+        {"4k3/8/8/4PP2/8/8/8/4K3 w - e6 0 1", false},   // a pawn of the side to move in front of it
+        {"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", false},   // rank 6 with Black to move
+        {"4k3/8/8/8/3Pp3/8/8/4K3 w - d3 0 1", false},   // rank 3 with White to move
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e4 0 1", false},    // the pawn's own square
+        {"4k3/8/8/8/8/8/8/4K3 w - a8 0 1", false},      // a corner
     };
     for (const Case& c : cases) EXPECT_EQ(NotationUtility::IsValidFEN(c.fen), c.valid) << '"' << c.fen << '"';
+}
+
+TEST(IsValidFEN, NamesTheReasonOfEveryRefusal) {
+    struct Case {
+        const char* fen;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "the text is empty"},
+        {"8/8/8/8/8/8/8/8 w", "fewer than four fields"},
+        {"4k3/8/8/8/8/8/8/4K3  w - - 0 1", "a leading or doubled blank"},
+        {"4k3/8/8/8/7/8/8/4K3 w - - 0 1", "a row does not hold eight squares"},
+        {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", "an unknown character in the placement"},
+        {"4k3/8/8/8/8/8/8/4KK2 w - - 0 1", "not exactly one king of each colour"},
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "the side to move is neither w nor b"},
+        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "a castling right without its king and rook at home"},
+        {"4k3/8/8/8/8/8/8/4K3 w - e9 0 1", "the en-passant field is not a square"},
+        {"4k3/8/4n3/4pP2/8/8/8/4K3 w - e6 0 1", "the en-passant square e6 cannot follow a double step"},
+        {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "the side not to move is in check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        std::string reason = "stale";
+        EXPECT_FALSE(NotationUtility::IsValidFEN(c.fen, reason));
+        EXPECT_EQ(reason, c.reason);
+        // TryParseFEN refuses the same texts for the same reason, without throwing.
+        std::string tryReason;
+        EXPECT_FALSE(NotationUtility::TryParseFEN(c.fen, &tryReason).has_value());
+        EXPECT_EQ(tryReason, c.reason);
+        EXPECT_FALSE(NotationUtility::TryParseFEN(c.fen).has_value());
+    }
+    std::string reason = "stale";
+    EXPECT_TRUE(NotationUtility::IsValidFEN(ChessBoard::FEN_INITIAL_POSITION, reason));
+    EXPECT_EQ(reason, "");
+}
+
+TEST(TryParseFEN, GivesWhatParseFENGivesForValidTexts) {
+    for (const std::string_view fen : {ChessBoard::FEN_INITIAL_POSITION, ChessBoard::FEN_TRICKY_POSITION,
+                                       std::string_view("4k3/8/8/3pP3/8/8/8/4K3 w - d6 7 42"),
+                                       std::string_view("4k3/8/8/8/8/8/8/4K2R b K - 0 1 ")}) {
+        SCOPED_TRACE(fen);
+        std::string reason = "stale";
+        const std::optional<BoardPositionData> parsed = NotationUtility::TryParseFEN(fen, &reason);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(reason, "");
+        ChessBoard viaTry;
+        viaTry.LoadPosition(*parsed);
+        EXPECT_TRUE(Testing::SameLiveState(viaTry, Loaded(std::string(fen))));
+    }
 }
 
 TEST(GenerateFEN, WritesPlacementSideRightsSquareAndClocks) {

@@ -1,5 +1,6 @@
 #include "BoardChecks.h"
 
+#include "engine/ChessBoardMoves.h"
 #include "engine/MoveUtility.h"
 #include "engine/NotationUtility.h"
 #include "engine/PerftSuite.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <numeric>
 
@@ -140,6 +142,68 @@ public:
 private:
     ChessBoard m_board;
 };
+
+// What a make changes, compared between the two paths.
+struct MadeState {
+    std::array<std::uint8_t, 64> pieces;
+    std::array<std::uint64_t, 8> bitboards;
+    std::uint8_t side, castling, enPassant;
+    std::int32_t halfMoves, fullMoves;
+    std::uint64_t hash, pawnHash;
+    int records, captures;
+    bool operator==(const MadeState&) const = default;
+
+    static MadeState Of(const ChessBoard& b) {
+        return {b.boardPieces, b.bitboards,          b.sideToMove,         b.Castling,
+                b.enPassant,   b.HalfMoveClock,      b.FullMoveCounter,    b.hash,
+                b.hash_pawns,  b.board_record_index, b.board_capture_index};
+    }
+};
+
+// The trusted path of generated moves gives MakeMove's answer and MakeMove's board for every move of a tree.
+std::uint64_t CompareMakePaths(ChessBoard& board, int depth) {
+    if (depth == 0) return 1;
+    ChessBoard::MoveList moves{};
+    const int last = board.GenerateMoves(moves, true);
+    const ChessBoard::MoveContext context = board.GetMoveContext();
+    std::uint64_t nodes = 0;
+    for (const std::uint16_t move : ChessBoard::GeneratedMoves(moves, last)) {
+        const MadeState before = MadeState::Of(board);
+        const bool outside = board.MakeMove(move);
+        const MadeState afterOutside = MadeState::Of(board);
+        if (outside) board.UnMakeMove(move);
+        const bool trusted = board.MakeGeneratedMove(move, context);
+        EXPECT_EQ(trusted, outside) << MoveUtility::GetUCIMove(move) << " in "
+                                    << NotationUtility::GenerateFEN(board);
+        EXPECT_TRUE(MadeState::Of(board) == afterOutside) << MoveUtility::GetUCIMove(move);
+        if (!trusted) continue;
+        nodes += CompareMakePaths(board, depth - 1);
+        board.TakeBackMove(move);
+        EXPECT_TRUE(MadeState::Of(board) == before) << MoveUtility::GetUCIMove(move);
+        if (::testing::Test::HasFailure()) return nodes;
+    }
+    return nodes;
+}
+
+TEST(Perft, TheTrustedPathAgreesWithMakeMove) {
+    const auto& tests = PerftSuite::PerftTests();
+    for (const auto& test : tests) {
+        auto board = std::make_unique<ChessBoard>();
+        board->LoadPosition(test.fen);
+        EXPECT_EQ(CompareMakePaths(*board, 2), test.expectedResults[1].second) << test.fen;
+        if (HasFailure()) return;
+    }
+    // Pins, checks and en-passant captures in every form.
+    for (const char* fen : {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", "4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1",
+                            "4k2b/8/8/3pP3/8/8/1K6/8 w - d6 0 1", "3qk3/8/8/3pP3/8/8/8/3K4 w - d6 0 1",
+                            "8/8/8/3pP3/3K4/8/8/7k w - d6 0 1",
+                            "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"}) {
+        auto board = std::make_unique<ChessBoard>();
+        board->LoadPosition(fen);
+        CompareMakePaths(*board, 3);
+        EXPECT_FALSE(HasFailure()) << fen;
+    }
+}
 
 TEST(Perft, InvariantsHoldAtEveryNode) {
     const auto& tests = PerftSuite::PerftTests();

@@ -1,5 +1,5 @@
 // Finds the magic multipliers of the sliding-piece tables and writes them as the engine's MagicNumbers.cpp.
-// Usage: torvane-magics [output-file]   (standard output when no file is given)
+// Usage: torvane-magics [--help] [OUTPUT-FILE]   (standard output when no file is given)
 #include "engine/Magics.h"
 #include "engine/MovePattern.h"
 #include "engine/PseudoRandom.h"
@@ -33,9 +33,30 @@ void WriteTable(std::ostringstream& out, const char* name, const std::array<std:
     out << "};\n";
 }
 
+constexpr int EXIT_USAGE = 2;
+constexpr const char* USAGE =
+    "usage: torvane-magics [OUTPUT-FILE]\n"
+    "  finds the magic multipliers of the bishop and rook tables (fixed seed, so the same every run) and\n"
+    "  writes them as the engine's MagicNumbers.cpp to OUTPUT-FILE, or to standard output\n"
+    "  --help  this text\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* outputFile = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE;
+            return 0;
+        }
+        // Options start with '-'; a file of that name would be a typo far more often than a wish.
+        if (arg.empty() || arg.front() == '-' || outputFile != nullptr) {
+            std::cerr << "torvane-magics: unknown or extra argument '" << arg << "'\n" << USAGE;
+            return EXIT_USAGE;
+        }
+        outputFile = argv[i];
+    }
     // One fixed seed and a fixed order (bishops a8..h1, then rooks) make the result reproducible.
     TorvaneEngine::PseudoRandom::ResetSeed();
     std::array<std::uint64_t, 64> bishops{};
@@ -63,11 +84,11 @@ int main(int argc, char** argv) {
     WriteTable(out, "ROOK_MAGICS", rooks);
     out << "\n} // namespace TorvaneEngine\n";
 
-    if (argc > 1) {
-        std::ofstream file(argv[1]);
+    if (outputFile != nullptr) {
+        std::ofstream file(outputFile);
         file << out.str();
         if (!file) {
-            std::cerr << "cannot write " << argv[1] << "\n";
+            std::cerr << "cannot write " << outputFile << "\n";
             return 1;
         }
     } else {

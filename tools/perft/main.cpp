@@ -53,10 +53,10 @@ void PrintSpeed(std::uint64_t nodes, double seconds) {
     std::printf("Leaves per second: %.0f\n", seconds > 0 ? static_cast<double>(nodes) / seconds : 0.0);
 }
 
-int RunOne(const std::string& fen, int depth, bool divide) {
+int RunOne(const TorvaneEngine::BoardPositionData& position, int depth, bool divide) {
     auto perft = std::make_unique<PerftUtility>();
     const auto start = std::chrono::steady_clock::now();
-    const auto results = perft->Perft(fen, depth, divide);
+    const auto results = perft->Perft(position, depth, divide);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     for (const auto& node : results.Results)
         std::printf("%s: %llu\n", node.MoveCoord.c_str(), static_cast<unsigned long long>(node.NodesCount));
@@ -73,14 +73,16 @@ int RunSuite(int maxDepth) {
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const auto& test = tests[i];
-        if (!NotationUtility::IsValidFEN(test.fen)) {
-            std::printf("FAIL %zu: invalid FEN %s\n", i + 1, test.fen.c_str());
+        std::string reason;
+        const auto position = NotationUtility::TryParseFEN(test.fen, &reason);
+        if (!position) {
+            std::printf("FAIL %zu: invalid FEN %s (%s)\n", i + 1, test.fen.c_str(), reason.c_str());
             ++failures;
             continue;
         }
         for (const auto& [depth, expected] : test.expectedResults) {
             if (depth > maxDepth) continue;
-            const std::uint64_t nodes = perft->Perft(test.fen, depth, false).NodesSearched;
+            const std::uint64_t nodes = perft->Perft(*position, depth, false).NodesSearched;
             totalNodes += nodes;
             if (nodes != expected) {
                 std::printf("FAIL %zu: %s depth %d: expected %llu, got %llu\n", i + 1, test.fen.c_str(),
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stderr);
         return Fail("give --fen FEN --depth D, or --suite");
     }
-    if (!NotationUtility::IsValidFEN(*fen)) return Fail("malformed FEN '" + *fen + "'");
-    return RunOne(*fen, *depth, divide);
+    std::string reason;
+    const auto position = NotationUtility::TryParseFEN(*fen, &reason);
+    if (!position) return Fail("malformed FEN '" + *fen + "': " + reason);
+    return RunOne(*position, *depth, divide);
 }

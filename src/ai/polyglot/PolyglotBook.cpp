@@ -2,8 +2,10 @@
 
 #include <array>
 #include <random>
+#include <string>
 
 #include "ai/polyglot/PolyglotKeys.h"
+#include "engine/EngineLog.h"
 #include "engine/MovePattern.h"
 #include "engine/MoveUtility.h"
 
@@ -73,18 +75,27 @@ FastRandom& PolyglotBook::Random() {
 void PolyglotBook::OpenBook(std::span<const std::uint8_t> bookData, int maximunEntriesLimit) {
     const int limit = maximunEntriesLimit <= 0 ? 0 : maximunEntriesLimit & ~1;
     m_bookEntries = ReadBookEntries(bookData, limit);
+    // A damaged or wrong file still opens (as far as it reads), but says so.
+    if (bookData.size() % ENTRY_SIZE != 0) {
+        EngineLog::Write("[PolyglotBook] Warning: the book's " + std::to_string(bookData.size()) +
+                         " bytes are not a whole number of 16-byte entries; the last " +
+                         std::to_string(bookData.size() % ENTRY_SIZE) + " bytes are ignored");
+    }
+    if (m_bookEntries.empty()) {
+        EngineLog::Write("[PolyglotBook] Warning: the book holds no entries");
+    }
 }
 
 std::vector<PolyglotEntry> PolyglotBook::ReadBookEntries(std::span<const std::uint8_t> bookData,
                                                          int countLimit) {
-    std::size_t records = bookData.size() / 16;
+    std::size_t records = bookData.size() / ENTRY_SIZE;
     if (countLimit > 0) {
         records = std::min(records, static_cast<std::size_t>(countLimit));
     }
     std::vector<PolyglotEntry> entries;
     entries.reserve(records);
     for (std::size_t i = 0; i < records; ++i) {
-        const std::uint8_t* record = bookData.data() + 16 * i;
+        const std::uint8_t* record = bookData.data() + ENTRY_SIZE * i;
         PolyglotEntry entry;
         entry.key = ReadBigEndian(record, 8);
         entry.move.move_data = static_cast<std::uint16_t>(ReadBigEndian(record + 8, 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,11 +12,17 @@
 namespace TorvaneEngine::AI::Polyglot {
 
 // An opening book in the published Polyglot format, held in memory in file order.
+//
+// Threads: no lock. Use a book and the generator shared by all books from one thread at a time (the game
+// uses them on the main thread only).
 class PolyglotBook {
 public:
+    static constexpr std::size_t ENTRY_SIZE = 16;
+
     PolyglotBook();
 
-    // Replaces the entries; a limit of 0 or less reads all records, others are rounded down to even.
+    // Replaces the entries; a limit of 0 or less reads all records, others are rounded down to even. Writes a
+    // warning to EngineLog when the data is not a whole number of entries or holds none.
     void OpenBook(std::span<const std::uint8_t> bookData, int maximunEntriesLimit);
     static std::vector<PolyglotEntry> ReadBookEntries(std::span<const std::uint8_t> bookData, int countLimit);
 

@@ -92,13 +92,13 @@ void AudioManager::StartPendingPlays() {
     }
 }
 
-void AudioManager::OnScreenChanged(UI::ScreenType previous, UI::ScreenType next) {
+void AudioManager::OnScreenChanged(UI::ScreenType /*previous*/, UI::ScreenType next) {
     using UI::ScreenType;
     if (!m_backgroundMusic || next == ScreenType::Settings || UI::IsDialog(next)) return;
     if (next == ScreenType::Game) {
-        if (previous == ScreenType::MainMenu || previous == ScreenType::PlayVSComputer) {
-            StopLoop(SoundType::Music_Menu);
-        }
+        // Whatever screen the game is entered from (the menus, the puzzle grid, the lessons, the overview),
+        // the menu music gives way: one music loop plays at a time.
+        StopLoop(SoundType::Music_Menu);
         PlayInternal(SoundType::Music_Gameplay, AudioChannel::GameMusic, AudioPlayMode::Loop, false);
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/audio/AudioSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/io/Resources.h"
 
 #include <fmt/format.h>
@@ -79,6 +80,12 @@ AudioSettings AudioSettings::Load(std::string_view folder) {
     one("m_musicMenu", settings.m_musicMenu);
     many("m_musicGameplay", settings.m_musicGameplay);
     return settings;
+}
+
+AudioSettings::Pick AudioSettings::SharedRandomPick() {
+    return [](std::size_t count) {
+        return static_cast<std::size_t>(Platform::Random::Shared().Range(0, static_cast<int>(count)));
+    };
 }
 
 std::string AudioSettings::PickFrom(const std::vector<std::string>& clips) const {

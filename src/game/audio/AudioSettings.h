@@ -13,8 +13,12 @@ namespace Torvane::Audio {
 // skipped rather than failing in the mixer.
 class AudioSettings {
 public:
-    // Uniform index in [0, count); the game passes its seeded random source.
+    // Uniform index in [0, count).
     using Pick = std::function<std::size_t(std::size_t count)>;
+
+    // The game's shared random source (seedable, main thread only): what every settings object draws its
+    // variants with until it is given another pick.
+    static Pick SharedRandomPick();
 
     // Reads the clip list of an assets folder (JSON of file names in that folder); clips are kept as asset
     // names ("sounds/tap.wav"). A broken or missing list gives no clips.
@@ -53,7 +57,7 @@ public:
 private:
     std::string PickFrom(const std::vector<std::string>& clips) const;
 
-    Pick m_pick;
+    Pick m_pick = SharedRandomPick();
 };
 
 } // namespace Torvane::Audio

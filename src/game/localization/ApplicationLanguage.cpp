@@ -1,5 +1,7 @@
 #include "game/localization/ApplicationLanguage.h"
 
+#include "platform/app/AppInfo.h"
+
 namespace Torvane::Localization {
 
 namespace {
@@ -80,6 +82,23 @@ std::optional<ApplicationLanguage> FindLanguage(std::string_view code) {
 ApplicationLanguage LanguageFromIndex(int index) {
     if (index < 0 || index >= static_cast<int>(LANGUAGE_COUNT)) return ApplicationLanguage::English;
     return static_cast<ApplicationLanguage>(index);
+}
+
+std::string TableCodeOfSystemCode(std::string_view systemCode) {
+    struct Alias {
+        std::string_view system;
+        std::string_view table;
+    };
+    static constexpr std::array<Alias, 3> ALIASES = {{{"id", "in"}, {"nb", "no"}, {"nn", "no"}}};
+    for (const auto& alias : ALIASES) {
+        if (SameCode(alias.system, systemCode)) return std::string(alias.table);
+    }
+    return std::string(systemCode);
+}
+
+ApplicationLanguage SystemApplicationLanguage() {
+    return FindLanguage(TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage()))
+        .value_or(ApplicationLanguage::English);
 }
 
 } // namespace Torvane::Localization

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Torvane::Localization {
@@ -60,5 +61,13 @@ std::string_view LanguageName(ApplicationLanguage language);
 std::optional<ApplicationLanguage> FindLanguage(std::string_view code);
 // A stored byte read back as a language; English for a value outside the table.
 ApplicationLanguage LanguageFromIndex(int index);
+
+// The table's code for a two-letter code as the desktop gives it: the same code, except for the languages the
+// table spells otherwise ("id" is Indonesian "in", "nb" and "nn" are Norwegian "no"). Other codes, of
+// languages the game has no texts for too, come back as they are.
+std::string TableCodeOfSystemCode(std::string_view systemCode);
+// The desktop's interface language from the platform's app facts (the locale environment): one of the
+// supported languages, else English. The default of the selected language on a first start.
+ApplicationLanguage SystemApplicationLanguage();
 
 } // namespace Torvane::Localization

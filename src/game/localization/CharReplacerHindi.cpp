@@ -4,8 +4,10 @@
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -49,6 +51,19 @@ std::optional<std::string> CompositeReplacement(const CharacterAttributesHindi& 
         return *append2 + rule.CharRetain + *append;
     }
     return rule.CharName;
+}
+
+// Replaces every occurrence of from, unless the result would be longer than limit: then the text stays as it
+// is and the answer is false. The length is counted before anything is built.
+bool ReplaceAllWithin(std::string& text, std::string_view from, std::string_view to, std::size_t limit) {
+    if (from.empty()) return true;
+    std::size_t count = 0;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + from.size())) ++count;
+    if (count == 0) return true;
+    const std::size_t room = limit - std::min(limit, text.size());
+    if (to.size() > from.size() && to.size() - from.size() > room / count) return false;
+    ReplaceAll(text, from, to);
+    return true;
 }
 
 } // namespace
@@ -101,13 +116,24 @@ bool CharReplacerHindi::LoadAttributesFromJson(std::string_view text) {
 }
 
 std::string CharReplacerHindi::ConvertStringToHindi(std::string_view text) const {
+    const std::size_t limit = MaxOutputSize(text.size());
     std::string working(text);
+    const auto replace = [&](std::string_view from, std::string_view to) {
+        if (ReplaceAllWithin(working, from, to, limit)) return true;
+        if (!m_reportedRunaway) {
+            m_reportedRunaway = true;
+            Log::Warning(fmt::format("[CharReplacerHindi] The rules grow a text of {} bytes past {} bytes: "
+                                     "such texts are shown unconverted",
+                                     text.size(), limit));
+        }
+        return false;
+    };
     for (const auto& rule : m_characterAttributes) {
         if (!rule.CharacterHexValue.empty()) {
             auto replacement = CodePointText(rule.CharacterHexValue);
             if (!replacement) continue;
             for (const auto& combination : rule.CharacterCombinations) {
-                ReplaceAll(working, combination, *replacement);
+                if (!replace(combination, *replacement)) return std::string(text);
             }
             continue;
         }
@@ -120,7 +146,7 @@ std::string CharReplacerHindi::ConvertStringToHindi(std::string_view text) const
                 resolved = true;
             }
             if (!replacement) break;
-            ReplaceAll(working, combination, *replacement);
+            if (!replace(combination, *replacement)) return std::string(text);
         }
     }
     return working;

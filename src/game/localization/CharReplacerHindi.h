@@ -29,13 +29,23 @@ public:
     const std::string& FontFileName() const { return m_fontFileName; }
     void SetFontFileName(std::string name) { m_fontFileName = std::move(name); }
 
+    // A conversion may grow a text to this many bytes: glyph reordering adds a few code points per letter,
+    // while a table whose rules feed each other could double the text at every rule.
+    static constexpr std::size_t GROWTH_FACTOR = 4;
+    static constexpr std::size_t GROWTH_ALLOWANCE = 64;
+    static constexpr std::size_t MaxOutputSize(std::size_t inputSize) {
+        return inputSize * GROWTH_FACTOR + GROWTH_ALLOWANCE;
+    }
+
     // Every rule sees the result of the rules before it. Rules whose code points are empty or not
-    // hexadecimal, and empty combinations, are skipped.
+    // hexadecimal, and empty combinations, are skipped. A text that the rules would grow past
+    // MaxOutputSize comes back unchanged; the first such text is logged.
     std::string ConvertStringToHindi(std::string_view text) const;
 
 private:
     std::vector<CharacterAttributesHindi> m_characterAttributes;
     std::string m_fontFileName{DEFAULT_FONT_FILE_NAME};
+    mutable bool m_reportedRunaway = false;
 };
 
 } // namespace Torvane::Localization

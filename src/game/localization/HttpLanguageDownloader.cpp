@@ -52,8 +52,10 @@ LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
             .ValueOr({});
     };
     services.selectedLanguage = [] { return Data::ScreenRecords::settingsData().CurrentSelectedLanguage; };
-    services.deviceLanguageCode = Platform::AppInfo::SystemLanguage();
-    services.shapeArabic = [](std::string_view text) { return Platform::RightToLeftShaper::Shape(text); };
+    services.deviceLanguageCode = TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage());
+    services.shapeArabic = [](std::string_view text) {
+        return Platform::RightToLeftShaper::ShapeRichText(text);
+    };
     return services;
 }
 

@@ -146,8 +146,13 @@ TextTable LocalizationManager::GetLanguageNode(ApplicationLanguage language, boo
         std::optional<std::string> json;
         if (stored && m_services.decrypt) json = m_services.decrypt(stored.Value());
         if (json) {
+            // The cache holds the download as it came: it is completed with the built-in texts each time.
             auto table = ParseTextTable(*json);
-            if (table) return Sanitized(std::move(table).Value());
+            if (table) {
+                auto merged = MergeDownloadedTable(GetLanguageNode(language, true), EnglishTable(),
+                                                   Sanitized(std::move(table).Value()));
+                if (merged) return std::move(*merged);
+            }
         }
         auto aside = Files::MoveAside(cachePath);
         Log::Warning(
@@ -204,8 +209,16 @@ void LocalizationManager::OnDownloadFinished(ApplicationLanguage language, Langu
         OnDownloadFailed(language, "the reply is not a text table (" + parsed.Message() + ")");
         return;
     }
+    // A text the download lacks or leaves empty shows the built-in one; a reply with none of the game's
+    // texts (an empty object) replaces nothing, not even the cache.
+    auto merged = MergeDownloadedTable(GetLanguageNode(language, true), EnglishTable(),
+                                       Sanitized(std::move(parsed).Value()));
+    if (!merged) {
+        OnDownloadFailed(language, "the reply holds none of the game's texts");
+        return;
+    }
     Log::Info(fmt::format("[LocalizationManager] Language '{}' Download finished", LanguageName(language)));
-    s_rootUserLanguage = Sanitized(std::move(parsed).Value());
+    s_rootUserLanguage = std::move(*merged);
 
     auto folder = Files::MakeFolder(GetLanguagesDirectory());
     if (folder && m_services.encrypt) {

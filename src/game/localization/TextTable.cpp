@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace Torvane::Localization {
 
 Platform::Result<TextTable> ParseTextTable(std::string_view json) {
@@ -14,6 +16,18 @@ Platform::Result<TextTable> ParseTextTable(std::string_view json) {
         table.emplace(key, value.get<std::string>());
     }
     return table;
+}
+
+std::optional<TextTable> MergeDownloadedTable(const TextTable& builtIn, const TextTable& fallback,
+                                              TextTable downloaded) {
+    const TextTable& known = builtIn.empty() ? fallback : builtIn;
+    std::erase_if(downloaded, [](const auto& entry) { return entry.second.empty(); });
+    const bool bringsKnownText = std::any_of(downloaded.begin(), downloaded.end(),
+                                             [&](const auto& entry) { return known.contains(entry.first); });
+    // Without any table to know keys by, a download counts when it has a text at all.
+    if (!bringsKnownText && !(known.empty() && !downloaded.empty())) return std::nullopt;
+    for (const auto& [key, text] : builtIn) downloaded.try_emplace(key, text);
+    return downloaded;
 }
 
 } // namespace Torvane::Localization

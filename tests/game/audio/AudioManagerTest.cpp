@@ -5,10 +5,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -219,9 +221,53 @@ TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
     EXPECT_EQ(PlayingMusic(), 1);
 }
 
+TEST_F(AudioManagerTest, GameMusicReplacesTheMenuMusicFromEveryScreen) {
+    const ScreenType fromScreens[] = {ScreenType::MainMenu,
+                                      ScreenType::PlayVSComputer,
+                                      ScreenType::PuzzlesLevelSelection,
+                                      ScreenType::PuzzlesDifficultySelection,
+                                      ScreenType::LearningLessonsScreen,
+                                      ScreenType::GameOverview,
+                                      ScreenType::GameView,
+                                      ScreenType::HorseRaceEventScreen};
+    m_manager->ApplySwitches(true, true, true);
+    for (ScreenType from : fromScreens) {
+        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::MainMenu, from);
+        m_manager->StartPendingPlays();
+        ASSERT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Menu)) << static_cast<int>(from);
+        ScreenChangeHook::OnScreenChanged().Raise(from, ScreenType::Game);
+        m_manager->StartPendingPlays();
+        EXPECT_EQ(PlayingMusic(), 1) << static_cast<int>(from);
+        EXPECT_FALSE(m_manager->IsLoopPlaying(SoundType::Music_Menu)) << static_cast<int>(from);
+        EXPECT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Gameplay)) << static_cast<int>(from);
+    }
+}
+
+TEST_F(AudioManagerTest, MoveSoundDrawsItsVariantFromTheSeededSharedSource) {
+    const auto draw = [&](std::uint64_t seed) {
+        Torvane::Platform::Random::SeedShared(seed);
+        std::vector<std::string> clips;
+        for (int i = 0; i < 24; ++i) {
+            AudioManager::Play(SoundType::Move, AudioChannel::Sfx, AudioPlayMode::OneShot);
+            m_manager->StartPendingPlays();
+            clips.push_back(m_sfx[0]->clip);
+            m_sfx[0]->Stop();
+        }
+        return clips;
+    };
+    const auto clips = draw(17);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "move_1.wav") +
+                  std::count(clips.begin(), clips.end(), "move_2.wav"),
+              24);
+    EXPECT_GT(std::count(clips.begin(), clips.end(), "move_2.wav"), 0) << "always the first variant";
+    EXPECT_GT(std::count(clips.begin(), clips.end(), "move_1.wav"), 0);
+    EXPECT_EQ(draw(17), clips) << "the same seed draws the same variants";
+}
+
 TEST_F(AudioManagerTest, SoundPlayerPlaysThroughTheManager) {
     auto& player = m_harness.ActiveScene().CreateObject("button").AddComponent<SoundPlayer>();
     player.m_type = SoundType::Move;
+    m_manager->Settings().SetPick([](std::size_t) { return std::size_t{0}; });
     player.Play();
     m_manager->StartPendingPlays();
     EXPECT_EQ(m_sfx[0]->clip, "move_1.wav");

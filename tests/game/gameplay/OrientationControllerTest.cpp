@@ -83,6 +83,20 @@ TEST_F(OrientationControllerTest, EmptySetKeepsTheOrientationSoALaterCallStillTu
     EXPECT_EQ(OrientationController::Instance(), m_controller);
 }
 
+TEST(OrientationController, NeverRegistersAndLeavesASecondCopyAlone) {
+    OrientationController::ResetInstanceForTests();
+    HeadlessHarness harness;
+    auto& first = harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
+    auto& second = harness.ActiveScene().CreateObject("orientation 2").AddComponent<OrientationController>();
+    harness.Step(2);
+    EXPECT_FALSE(OrientationController::HasInstance()); // woken, yet not stored until looked up
+    EXPECT_FALSE(first.IsDestroyRequested());
+    EXPECT_FALSE(second.IsDestroyRequested());
+    EXPECT_EQ(OrientationController::Instance(), &first);
+    EXPECT_TRUE(OrientationController::HasInstance());
+    OrientationController::ResetInstanceForTests();
+}
+
 TEST(OrientationController, DefaultTweenTurnsAnActiveObjectOverAThirdOfASecond) {
     OrientationController::ResetInstanceForTests();
     HeadlessHarness harness;

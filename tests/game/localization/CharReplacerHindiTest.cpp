@@ -105,3 +105,25 @@ TEST(CharReplacerHindi, MalformedTableKeepsTheRulesItHad) {
     EXPECT_TRUE(capture.Contains("[CharReplacerHindi]", Torvane::Platform::LogLevel::Warning));
     EXPECT_EQ(replacer.ConvertStringToHindi("a"), "B");
 }
+
+TEST(CharReplacerHindi, RulesThatKeepGrowingTheTextLeaveItUnchangedAndLogOnce) {
+    // Each rule doubles every 'a': forty of them would make a text of a trillion letters.
+    std::string table = "[";
+    for (int i = 0; i < 40; ++i)
+        table += std::string(i ? "," : "") + R"({"CharacterCombinations":["a"],"CharName":"aa"})";
+    table += "]";
+    auto replacer = WithRules(table.c_str());
+    Torvane::Platform::LogCapture log;
+    EXPECT_EQ(replacer.ConvertStringToHindi("a-a"), "a-a");
+    EXPECT_EQ(replacer.ConvertStringToHindi("banana"), "banana");
+    EXPECT_EQ(log.Count("[CharReplacerHindi] The rules grow a text"), 1);
+
+    // Growth within the bound converts as usual: three doublings of one letter stay under it.
+    std::string three = R"([{"CharacterCombinations":["a"],"CharName":"aa"},)"
+                        R"({"CharacterCombinations":["a"],"CharName":"aa"},)"
+                        R"({"CharacterCombinations":["a"],"CharName":"aa"}])";
+    EXPECT_EQ(WithRules(three.c_str()).ConvertStringToHindi("a"), "aaaaaaaa");
+    const std::string longText(1000, 'a');
+    EXPECT_EQ(WithRules(three.c_str()).ConvertStringToHindi(longText), longText) << "8x is past the bound";
+    EXPECT_LE(CharReplacerHindi::MaxOutputSize(1000), 8000u);
+}

@@ -77,7 +77,8 @@ protected:
 } // namespace
 
 TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) {
-    const std::string body = R"({"play":"Mainkan","quit":"Keluar"})";
+    // A reply must carry some of the game's own texts (the language names at least) to be taken.
+    const std::string body = R"({"language_name_in":"Bahasa Indonesia","play":"Mainkan","quit":"Keluar"})";
     m_server.Script("/texts/id", Torvane::Testing::ScriptedReply::Answer(200, body));
     Make(ApplicationLanguage::Indonesian);
     ASSERT_TRUE(PumpUntilDone());
@@ -94,7 +95,8 @@ TEST_F(LocalizationDownloadTest, IndonesianAsksForIdAndCachesAnEncryptedInLang) 
 }
 
 TEST_F(LocalizationDownloadTest, AnHtmlPageWithStatus200LeavesTheCacheAndTextsAlone) {
-    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(200, R"({"play":"Jouer serveur"})"));
+    m_server.Script("/texts/fr", Torvane::Testing::ScriptedReply::Answer(
+                                     200, R"({"language_name_fr":"Français","play":"Jouer serveur"})"));
     Make(ApplicationLanguage::French);
     ASSERT_TRUE(PumpUntilDone());
     const auto cached = Files::ReadText(CachePath("fr")).ValueOr("");

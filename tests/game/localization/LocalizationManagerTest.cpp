@@ -333,3 +333,54 @@ TEST_F(LocalizationManagerTest, ReplyAfterTheManagerIsGoneDoesNothing) {
     EXPECT_EQ(LocalizationManager::GetValue("play"), "");
     EXPECT_FALSE(Files::Exists(m_folder / "Languages" / "en.lang"));
 }
+
+// What a download brings, and what the selected table then shows, online and in a later offline start.
+TEST_F(LocalizationManagerTest, DownloadsWithoutTextsAreRefusedAndMissingTextsShowTheBuiltInOnes) {
+    struct Case {
+        const char* body;
+        bool accepted;
+        const char* play;
+        const char* quit;
+    };
+    const Case cases[] = {
+        {R"({})", false, "Play", "Quit"},
+        {R"({"play":"","quit":""})", false, "Play", "Quit"},
+        {R"({"unknown":"x"})", false, "Play", "Quit"},
+        {R"({"play":"Play!"})", true, "Play!", "Quit"},
+        {R"({"play":"","quit":"Quit!"})", true, "Play", "Quit!"},
+        {R"({"play":"Play!","quit":"Quit!","new_key":"New"})", true, "Play!", "Quit!"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.body);
+        std::filesystem::remove_all(m_folder / "Languages");
+        m_downloader->requests.clear();
+        LocalizationManager::ResetInstanceForTests();
+        LocalizationManager::ResetTables();
+        StartManager();
+        LogCapture log;
+        m_downloader->Answer(0, Ok(row.body));
+        EXPECT_EQ(LocalizationManager::GetValue("play"), row.play);
+        EXPECT_EQ(LocalizationManager::GetValue("quit"), row.quit);
+        EXPECT_EQ(LocalizationManager::GetValue("greeting"), "Hello");
+        EXPECT_EQ(Files::Exists(m_folder / "Languages" / "en.lang"), row.accepted);
+        EXPECT_EQ(log.Contains("Language Download failed", LogLevel::Warning), !row.accepted);
+        DestroyManager();
+
+        // Offline later: the cached download (or, when refused, the built-in texts) is what shows.
+        LocalizationManager::ResetInstanceForTests();
+        LocalizationManager::ResetTables();
+        StartManager(false);
+        EXPECT_EQ(LocalizationManager::GetValue("play"), row.play);
+        EXPECT_EQ(LocalizationManager::GetValue("quit"), row.quit);
+        DestroyManager();
+    }
+}
+
+// A cache written before downloads were checked: an empty table there falls back to the built-in texts.
+TEST_F(LocalizationManagerTest, CachedEmptyTableShowsTheBuiltInTexts) {
+    m_selected = ApplicationLanguage::French;
+    WriteCache("fr", "ENC:{}");
+    StartManager(false);
+    EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
+    EXPECT_EQ(LocalizationManager::GetValue("quit"), "Quit"); // French has none: English behind it
+}

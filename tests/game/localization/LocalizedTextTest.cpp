@@ -1,11 +1,14 @@
 #include "game/localization/LocalizedText.h"
+#include "game/localization/HttpLanguageDownloader.h"
 #include "game/localization/LocalizationManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Utf8.h"
 #include "platform/present/SceneDrawer.h"
 #include "platform/render/HeadlessRenderer.h"
+#include "platform/render/text/RichText.h"
 #include "platform/render/text/RightToLeftShaper.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -78,6 +81,20 @@ protected:
     HeadlessHarness m_harness;
     ApplicationLanguage m_selected = ApplicationLanguage::French;
     LocalizationManager::Services m_services;
+
+    // A label centred across the canvas, y up from its middle in design units.
+    Label& PlaceLabel(GameObject& canvas, const std::string& name, float y, Vector2 size, float fontSize,
+                      VerticalAlignment vertical) {
+        auto& object = m_harness.ActiveScene().CreateObject(name, &canvas);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetAnchoredPosition({0.0f, y});
+        rect.SetSizeDelta(size);
+        auto& label = object.AddComponent<Label>();
+        label.SetFontSize(fontSize);
+        label.SetAlignment(HorizontalAlignment::Center, vertical);
+        return label;
+    }
 
     // The manager wakes now, starts in the next frame and applies its texts at that frame's end.
     void AddManager() {
@@ -156,15 +173,7 @@ TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
     canvas.AddComponent<Canvas>();
     constexpr float ROWS[] = {900.0f, 300.0f, -300.0f, -900.0f};
     const auto place = [&](const std::string& name, float y) -> Label& {
-        auto& object = m_harness.ActiveScene().CreateObject(name, &canvas);
-        auto& rect = object.AddComponent<RectTransform>();
-        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect.SetAnchoredPosition({0.0f, y});
-        rect.SetSizeDelta({1000.0f, 400.0f});
-        auto& label = object.AddComponent<Label>();
-        label.SetFontSize(80.0f);
-        label.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Top);
-        return label;
+        return PlaceLabel(canvas, name, y, {1000.0f, 400.0f}, 80.0f, VerticalAlignment::Top);
     };
     place("first", ROWS[0]).SetText(RightToLeftShaper::Shape(FIRST_LINE));
     place("second", ROWS[1]).SetText(RightToLeftShaper::Shape(SECOND_LINE));
@@ -192,4 +201,96 @@ TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
     const int plainPitch = ink[3].bottom - ink[1].bottom;
     EXPECT_GT(ink[1].top + pitch, ink[0].bottom) << "the lines overlap";
     EXPECT_LT(pitch, plainPitch) << "Arabic lines are not closer than plain ones";
+}
+
+namespace {
+
+// Answers every request at once with one body, as a server on the same machine might.
+class AnsweringDownloader : public ILanguageDownloader {
+public:
+    explicit AnsweringDownloader(std::string body) : m_body(std::move(body)) {}
+    void Get(const std::string&, std::function<void(LanguageDownloadReply)> done) override {
+        done({true, m_body, {}});
+    }
+
+private:
+    std::string m_body;
+};
+
+struct ColourCount {
+    int gold = 0;
+    int red = 0;
+};
+
+ColourCount ColoursIn(const HeadlessRenderer& renderer, int x0, int y0, int x1, int y1) {
+    ColourCount count;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = renderer.PixelAt(x, y);
+            const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xFF),
+                      b = static_cast<int>((p >> 8) & 0xFF);
+            if (r > 200 && g > 150 && g < 230 && b < 110) ++count.gold;
+            if (r > 180 && g < 90 && b < 90) ++count.red;
+        }
+    return count;
+}
+
+// The characters a label draws, without the tags it reads.
+std::u32string DrawnText(const Label& label) {
+    std::u32string text;
+    for (const RichChar& c : ParseRichText(DecodeUtf8(label.Text()).codepoints).chars) text.push_back(c.cp);
+    return text;
+}
+
+} // namespace
+
+// Drawn for real in Arabic: the game's own gold style colours exactly its word; a downloaded colour tag, a
+// downloaded "br>r>" and a reversed tag stay plain text on one line. The picture is kept as
+// arabic_rich_text.png.
+TEST_F(LocalizedTextTest, ArabicLabelsDrawTheGameStylesAndNoDownloadedMarkup) {
+    m_selected = ApplicationLanguage::Arabic;
+    m_services.shapeArabic = GameLocalizationServices("", nullptr).shapeArabic; // the game's own shaper
+    m_services.builtInJson = [](ApplicationLanguage language) -> std::string {
+        if (language != ApplicationLanguage::Arabic) return {};
+        return R"({"title":"اربح <style=gold_text>ثلاث</style> تلميحات","offer":"عرض"})";
+    };
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("torvane-rich-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    m_services.dataFolder = folder;
+    m_services.serverUrl = "http://127.0.0.1:9/texts/";
+    m_services.downloader = std::make_shared<AnsweringDownloader>(
+        R"({"offer":"عرض <color=#FF0000>أحمر</color> br>r> <style=gold_text>ذهبي</style> >elyts/<نص"})");
+
+    // The canvas's reference size: one design unit is one pixel.
+    auto renderer = HeadlessRenderer::Create(1242, 2688).ValueOr(nullptr);
+    ASSERT_TRUE(renderer);
+    auto& canvas = m_harness.ActiveScene().CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    const auto place = [&](const std::string& key, float y) -> LocalizedText& {
+        auto& label = PlaceLabel(canvas, key, y, {1200.0f, 300.0f}, 40.0f, VerticalAlignment::Middle);
+        label.SetWordWrap(false); // every line is one the text asked for
+        auto& text = label.GetGameObject().AddComponent<LocalizedText>();
+        text.m_key = key;
+        return text;
+    };
+    auto& title = place("title", 250.0f);
+    auto& offer = place("offer", -250.0f);
+    AddManager();
+    m_harness.Step();
+    ASSERT_EQ(LocalizationManager::GetValue("offer", false, false).find("<color"), std::string::npos);
+    SceneDrawer().DrawFrame(*renderer, m_harness.GetRuntime());
+    ASSERT_TRUE(renderer->SavePng((std::filesystem::current_path() / "arabic_rich_text.png").string()));
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(LinesOf(title), 1);
+    EXPECT_EQ(LinesOf(offer), 1);
+    // No tag of the game shows as text: the title draws Arabic letters and spaces only.
+    for (char32_t c : DrawnText(*title.m_text.Get())) EXPECT_TRUE(c == U' ' || c >= 0x600) << int(c);
+    const ColourCount top = ColoursIn(*renderer, 21, 944, 1221, 1244);
+    const ColourCount bottom = ColoursIn(*renderer, 21, 1444, 1221, 1744);
+    EXPECT_GT(top.gold, 200) << "the game's gold word is not gold";
+    EXPECT_EQ(top.red, 0);
+    EXPECT_GT(bottom.gold, 200) << "the downloaded gold span is not gold";
+    EXPECT_EQ(bottom.red, 0) << "a downloaded colour tag was obeyed";
 }

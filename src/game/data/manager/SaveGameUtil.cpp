@@ -28,9 +28,8 @@ bool SaveGameUtil::ReplayMoves(std::string_view fen, std::span<const std::uint16
     for (const std::uint16_t move : moves) {
         // A stored code must be one of the position's moves: a board accepts some codes no game could play.
         const int last = board.GenerateMoves(list, true);
-        const bool generated = move != 0 && std::find(list.begin(), list.begin() + (last + 1), move) !=
-                                                list.begin() + (last + 1);
-        if (!generated || !board.MakeMove(move)) return false;
+        if (!ChessBoard::ContainsMove(ChessBoard::GeneratedMoves(list, last), move) || !board.MakeMove(move))
+            return false;
         if (uci) uci->push_back(MoveUtility::GetUCIMove(move));
     }
     if (finalFen) *finalFen = NotationUtility::GenerateFEN(board);

@@ -7,6 +7,7 @@
 
 #include "game/data/settings/LegalLinks.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "game/localization/ApplicationLanguage.h"
 #include "platform/core/Log.h"
 #include "platform/io/PreferenceStore.h"
 
@@ -77,7 +78,9 @@ Values& Cached() {
         v.music = ReadFlag(P::K_MusicInApp, true);
         v.aiLevel = ReadByte(P::K_SleectedAILevel, 0);
         v.language =
-            ReadByte(P::K_selectedLanguage, s.deviceLanguage ? s.deviceLanguage() : P::ENGLISH_LANGUAGE);
+            ReadByte(P::K_selectedLanguage,
+                     s.deviceLanguage ? s.deviceLanguage()
+                                      : static_cast<std::uint8_t>(Localization::SystemApplicationLanguage()));
         v.skinType = ReadByte(P::K_selectedSkinTypeIndex, 0);
         v.defaultColorMode = ReadByte(P::K_defaultColorMode, P::NONE_INDEX);
         v.selectedMode = ReadByte(P::k_selectedModeIndex, P::NONE_INDEX);

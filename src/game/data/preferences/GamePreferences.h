@@ -65,7 +65,8 @@ public:
     static Platform::Event<>& OnAvatarIndexUpdated();
 
     // The store behind the preferences (the platform's default store until set) and the device's language,
-    // the default of the language key. Both take effect at the next first use.
+    // the default of the language key (the desktop's language until set). Both take effect at the next first
+    // use.
     static void SetStore(Platform::PreferenceStore* store);
     static void SetDeviceLanguageSource(std::function<std::uint8_t()> source);
     // Forgets the cached values, the store and the language source (tests).

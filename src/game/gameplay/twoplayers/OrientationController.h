@@ -10,7 +10,8 @@
 
 namespace Torvane::Gameplay::TwoPlayers {
 
-// Turns the labels and panels of a two-player game half a turn so that they face the player to move.
+// Turns the labels and panels of a two-player game half a turn so that they face the player to move. It
+// never registers itself: callers reach it through the scene lookup, and a second copy is left alone.
 class OrientationController final : public Utility::SceneSingleton<OrientationController> {
 public:
     static constexpr float TWEEN_DURATION = 0.35f;
@@ -27,9 +28,6 @@ public:
 
     OrientationType currentOrientation() const { return m_currentOrientation; }
     std::size_t ObjectCount() const { return m_objectsToFlip.size(); }
-
-protected:
-    void Awake() override { RegisterSingleton(); }
 
 private:
     std::vector<Platform::Handle<Platform::GameObject>> m_objectsToFlip;

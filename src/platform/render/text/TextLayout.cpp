@@ -2,11 +2,11 @@
 
 #include "platform/core/Utf8.h"
 #include "platform/render/text/FontLibrary.h"
+#include "platform/render/text/RichText.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace Torvane::Platform {
 
@@ -30,87 +30,47 @@ bool IsSpace(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == 0x3000;
 }
 
-std::optional<Color> ParseHexColor(std::u32string_view hex) {
-    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
-    std::uint32_t value = 0;
-    for (char32_t c : hex) {
-        int digit = -1;
-        if (c >= U'0' && c <= U'9') digit = static_cast<int>(c - U'0');
-        if (c >= U'a' && c <= U'f') digit = static_cast<int>(c - U'a') + 10;
-        if (c >= U'A' && c <= U'F') digit = static_cast<int>(c - U'A') + 10;
-        if (digit < 0) return std::nullopt;
-        value = (value << 4) | static_cast<std::uint32_t>(digit);
-    }
-    if (hex.size() == 6) value = (value << 8) | 0xFF;
-    const auto channel = [&](int shift) { return static_cast<float>((value >> shift) & 0xFF) / 255.0f; };
-    return Color{channel(24), channel(16), channel(8), channel(0)};
-}
-
-std::u32string_view Unquote(std::u32string_view v) {
-    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
-}
-
 // Rich text into glyphs with their colour and size; unknown or broken tags stay as literal text.
 std::vector<Glyph> ParseGlyphs(std::u32string_view text, const TextSettings& settings) {
-    struct Look {
-        Color color;
-        float sizeScale;
-        bool styled;
-    };
-    std::vector<Look> styleStack{{settings.color, 1.0f, false}};
-    std::vector<Look> colorStack;
-    const TextStyleSheet& sheet = settings.styles ? *settings.styles : TextStyleSheet::Default();
     std::vector<Glyph> glyphs;
     glyphs.reserve(text.size());
-    const auto current = [&]() {
-        Look look = styleStack.back();
-        if (!colorStack.empty()) look.color = colorStack.back().color, look.styled = true;
-        return look;
+    if (!settings.richText) {
+        for (char32_t cp : text) glyphs.push_back({cp, settings.color, 1.0f, -1, false});
+        return glyphs;
+    }
+    struct Look {
+        Color color;
+        float sizeScale = 1.0f;
+        bool styled = false;
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (settings.richText && text[i] == U'<') {
-            const std::size_t close = text.find(U'>', i);
-            if (close != std::u32string_view::npos) {
-                const std::u32string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag.starts_with(U"style=")) {
-                    const std::u32string name = std::u32string(Unquote(tag.substr(6)));
-                    if (const TextStyle* style = sheet.Find(EncodeUtf8(name))) {
-                        Color c = style->color;
-                        c.a *= settings.color.a;
-                        styleStack.push_back({c, style->sizeScale, true});
-                    } else {
-                        styleStack.push_back(styleStack.back());
-                    }
-                } else if (tag == U"/style") {
-                    if (styleStack.size() > 1) styleStack.pop_back();
-                } else if (tag.starts_with(U"color=")) {
-                    std::u32string_view value = Unquote(tag.substr(6));
-                    if (value.starts_with(U"#")) value.remove_prefix(1);
-                    if (auto c = ParseHexColor(value)) {
-                        c->a *= settings.color.a;
-                        colorStack.push_back({*c, 1.0f, true});
-                    } else {
-                        known = false;
-                    }
-                } else if (tag == U"/color") {
-                    if (!colorStack.empty()) colorStack.pop_back();
-                } else if (tag == U"br") {
-                    glyphs.push_back(
-                        {LINE_BREAK, current().color, current().sizeScale, -1, current().styled});
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    i = close;
-                    continue;
-                }
+    const TextStyleSheet& sheet = settings.styles ? *settings.styles : TextStyleSheet::Default();
+    // A span's look: its innermost style (an unknown one keeps the look around it), and over that its
+    // innermost colour.
+    const auto lookOf = [&](const std::vector<RichTag>& tags) {
+        Look look{settings.color, 1.0f, false};
+        const RichTag* colour = nullptr;
+        for (const RichTag& tag : tags) {
+            if (tag.kind == RichTag::Kind::Color) {
+                colour = &tag;
+            } else if (const TextStyle* style = sheet.Find(tag.styleName)) {
+                look = {style->color, style->sizeScale, true};
+                look.color.a *= settings.color.a;
             }
         }
-        const Look look = current();
-        glyphs.push_back({text[i], look.color, look.sizeScale, -1, look.styled});
+        if (colour != nullptr) {
+            look.color = colour->color;
+            look.color.a *= settings.color.a;
+            look.styled = true;
+        }
+        return look;
+    };
+    const RichText rich = ParseRichText(text);
+    std::vector<Look> looks;
+    looks.reserve(rich.spans.size());
+    for (const auto& tags : rich.spans) looks.push_back(lookOf(tags));
+    for (const RichChar& c : rich.chars) {
+        const Look& look = looks[c.span];
+        glyphs.push_back({c.cp, look.color, look.sizeScale, -1, look.styled});
     }
     return glyphs;
 }
