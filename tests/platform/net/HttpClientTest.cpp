@@ -48,9 +48,9 @@ HttpCallback Into(Outcome& outcome) {
     };
 }
 
-HttpResponse Fetch(HttpClient& client, HttpRequest request) {
+HttpResponse Fetch(HttpClient& client, const HttpRequest& request) {
     Outcome outcome;
-    client.Send(std::move(request), Into(outcome));
+    client.Send(request, Into(outcome));
     EXPECT_TRUE(PumpUntil(client, [&] { return outcome.calls > 0; }));
     return outcome.response.value_or(HttpResponse{});
 }
