@@ -30,8 +30,10 @@ public:
         const Sprite square = Sprite::FromTexture(Texture::Solid(128, 128, 0xEEDCC0FF));
         for (int i = 0; i < 64; ++i) {
             GameObject& o = scene.CreateObject(fmt::format("square {}", i));
+            const int file = i % 8;
+            const int row = i / 8;
             o.GetTransform().SetPosition(
-                {static_cast<float>(i % 8) - 3.5f, 3.5f - static_cast<float>(i / 8), 0});
+                {static_cast<float>(file) - 3.5f, 3.5f - static_cast<float>(row), 0});
             o.AddComponent<SpriteRenderer>().SetSprite(square);
         }
         GameObject& canvasObject = scene.CreateObject("canvas");
