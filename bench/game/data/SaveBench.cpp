@@ -21,6 +21,7 @@
 #include "game/data/preferences/GamePreferences.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/io/PreferenceStore.h"
 
 namespace {
@@ -72,21 +73,23 @@ public:
         : m_path(std::filesystem::temp_directory_path() /
                  ("torvane-bench-" + std::to_string(std::random_device{}()))) {
         Torvane::Platform::Log::SetOutputEnabled(false);
+        m_runtime = std::make_unique<Torvane::Platform::Runtime>();
         SaveFiles::SetPersistentDataPath(m_path);
         Security::EncryptionUtility::Configure(std::string(64, 'k'), "device");
-        m_store = std::make_unique<Torvane::Platform::PreferenceStore>(m_path / "prefs.json");
-        GamePreferences::SetStore(m_store.get());
+        GamePreferences::SetStore(
+            std::make_shared<Torvane::Platform::PreferenceStore>(m_path / "prefs.json"));
         GamePreferences::SetPlayerVSAIStatsMigrated(true);
     }
     ~SaveFolder() {
-        GamePreferences::ResetForTests();
+        m_runtime.reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
 
 private:
     std::filesystem::path m_path;
-    std::unique_ptr<Torvane::Platform::PreferenceStore> m_store;
+    // The save-file, seal and preference state live with it.
+    std::unique_ptr<Torvane::Platform::Runtime> m_runtime;
 };
 
 void BM_SaveEveryContainer(benchmark::State& state) {
@@ -113,10 +116,9 @@ void BM_LoadEveryContainer(benchmark::State& state) {
 BENCHMARK(BM_LoadEveryContainer)->Unit(benchmark::kMillisecond);
 
 void BM_KeyDerivation(benchmark::State& state) {
-    for (auto _ : state) {
-        Security::EncryptionUtility::ResetForTests();
+    // Without a runtime nothing keeps the key: every call derives it.
+    for (auto _ : state)
         benchmark::DoNotOptimize(Security::EncryptionUtility::DeriveKey(std::string(64, 'k')));
-    }
 }
 BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
 

@@ -43,8 +43,11 @@ void AudioManager::ApplySwitches(bool backgroundMusic, bool soundsOn, bool music
     m_backgroundMusic = backgroundMusic;
     m_screenChanges.Unsubscribe();
     if (backgroundMusic) {
-        m_screenChanges = ScreenChangeHook::OnScreenChanged().Subscribe(
-            [this](UI::ScreenType previous, UI::ScreenType next) { OnScreenChanged(previous, next); });
+        m_screenChanges =
+            UI::ScreenChanges::Of(GetRuntime())
+                .OnScreenChanged.Subscribe([this](UI::ScreenType previous, UI::ScreenType next) {
+                    OnScreenChanged(previous, next);
+                });
         if (!soundsOn) MuteChannel(AudioChannel::Sfx, true);
         if (!musicOn) MuteChannel(AudioChannel::GameMusic, true);
         return;

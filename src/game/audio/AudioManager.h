@@ -2,9 +2,9 @@
 
 #include "game/audio/AudioSettings.h"
 #include "game/audio/AudioTypes.h"
-#include "game/audio/ScreenChangeHook.h"
 #include "game/audio/SoundBackend.h"
 #include "game/core/SceneSingleton.h"
+#include "game/ui/ScreenChanges.h"
 #include "game/ui/ScreenType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -20,6 +20,8 @@ namespace Torvane::Audio {
 // The one entry point for sound effects and music: plays clips on small pools of sources per channel,
 // keeps at most one loop per sound type and drives the mixer's volumes. A scene manager: it registers when
 // it wakes and, when it starts, reads the background-music test and the sound and music switches.
+//
+// Threads: main thread only.
 class AudioManager final : public Utility::SceneSingleton<AudioManager> {
 public:
     using Source = std::shared_ptr<ISoundSource>;
@@ -52,7 +54,8 @@ public:
     Source GetPlayingChannel(AudioChannel channel) const;
 
     // Music follows the screens when the background-music feature is on: the game music in the game, the
-    // menu music elsewhere; settings and dialogs change nothing. Reached through ScreenChangeHook.
+    // menu music elsewhere; settings and dialogs change nothing. Subscribed to the runtime's
+    // UI::ScreenChanges.
     void OnScreenChanged(UI::ScreenType previous, UI::ScreenType next);
 
     // Starts the plays asked in the previous frame; the runtime calls it at the start of every frame (its

@@ -1,20 +1,24 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
+#include <thread>
 
 #include "game/core/SceneSingleton.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Object.h"
 
 namespace Torvane::Utility {
 
-// Hands actions from any thread (SDK callbacks, save-error reports) to the main thread, where they run in
-// posting order during the executor's update. Each action names the scene object it works on; it is dropped
-// when it names none or that object is gone by the time it would run.
+// Hands actions from any thread (SDK callbacks, save-error reports) to the main thread. Posts from other
+// threads, and from the main thread between frames, go into the runtime's one main-thread queue and run in
+// posting order in the next frame's MainThread phase; a post from the main thread inside a frame (an
+// update, an action of the running drain) runs in the next frame too, on a runtime timer bound to its
+// target. Each action names the scene object it works on; it is dropped when it names none, or when that
+// object is destroyed by the time it would run.
+//
+// Threads: ExecuteInUpdate and ExecuteInUpdateInternal from any thread; everything else on the main thread.
 class EventExecutor final : public SceneSingleton<EventExecutor> {
 public:
     static constexpr std::size_t INITIAL_CAPACITY = 512;
@@ -23,33 +27,19 @@ public:
     static bool ExecuteInUpdate(Platform::Owner owner, std::function<void()> action);
     bool ExecuteInUpdateInternal(Platform::Owner owner, std::function<void()> action);
 
+    // Actions waiting in the runtime's main-thread queue. Main thread only.
     std::size_t PendingCount() const;
 
 protected:
     void Awake() override;
-    // Runs what was queued before this drain began; actions posted while it runs wait for the next frame.
-    void Update() override;
     void OnDestroy() override;
 
 private:
-    struct Item {
-        Platform::Owner owner;
-        std::function<void()> action;
-    };
+    static bool Post(const std::shared_ptr<Platform::MainThreadQueue>& queue, bool onMainThread,
+                     Platform::Owner owner, std::function<void()> action);
 
-    struct Queue {
-        mutable std::mutex lockobj;
-        std::vector<Item> actionsInQueue;
-        std::atomic<bool> queueEmpty{true};
-    };
-
-    // Posters on other threads reach the queue through this shared handle, never through the scene.
-    static bool Push(Queue& queue, Platform::Owner owner, std::function<void()> action);
-    static std::shared_ptr<Queue> RegisteredQueue();
-    static void SetRegisteredQueue(std::shared_ptr<Queue> queue);
-
-    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
-    std::vector<Item> m_draining;
+    std::shared_ptr<Platform::MainThreadQueue> m_queue;
+    std::thread::id m_mainThread;
 };
 
 } // namespace Torvane::Utility

@@ -16,18 +16,25 @@
 
 namespace Torvane::Utility {
 
+// The stored instance of one manager type, kept per runtime.
+template <class T>
+struct SingletonSlot {
+    Platform::Handle<T> instance;
+};
+
 // The base of every manager of which one copy may be live: a lazily found instance, registration that removes
-// later copies, and optional survival across scene loads. Main thread only.
+// later copies, and optional survival across scene loads. The stored instance belongs to the runtime, so a
+// new runtime starts without one. Main thread only.
 template <class T>
 class SceneSingleton : public Platform::Component {
 public:
     // The live instance, searched for across the loaded scenes (inactive objects included) when none is
     // stored. Logs a warning and answers null when there is none.
     static T* Instance() {
-        if (T* live = Stored()) return live;
         Platform::Runtime* runtime = Platform::Runtime::TryCurrent();
+        if (T* live = Stored(runtime)) return live;
         T* found = runtime ? runtime->template FindFirstObjectByType<T>(true) : nullptr;
-        Slot() = found ? Platform::Handle<T>::From(*found) : Platform::Handle<T>{};
+        if (runtime) Slot(*runtime) = found ? Platform::Handle<T>::From(*found) : Platform::Handle<T>{};
         if (!found)
             Platform::Log::Warning(
                 fmt::format("[SceneSingleton] No instance of {} can be found", ShortTypeName()));
@@ -35,15 +42,15 @@ public:
     }
 
     // Never searches: true only while a stored instance is alive.
-    static bool HasInstance() { return Stored() != nullptr; }
-
-    // Drops the stored instance (tests build and tear down scenes repeatedly).
-    static void ResetInstanceForTests() { Slot() = {}; }
+    static bool HasInstance() { return Stored(Platform::Runtime::TryCurrent()) != nullptr; }
 
     virtual bool Persistent() const { return false; }
 
     // Whether this copy is the one registered (or found) as the instance.
-    bool IsRegisteredInstance() const { return Slot().Get() == static_cast<const T*>(this); }
+    bool IsRegisteredInstance() const {
+        const auto* slot = GetRuntime().template FindState<SingletonSlot<T>>();
+        return slot != nullptr && slot->instance.Get() == static_cast<const T*>(this);
+    }
 
 protected:
     // The first step of a manager's wake-up. False when this copy is a duplicate: its component has been
@@ -54,7 +61,7 @@ protected:
             Destroy();
             return false;
         }
-        Slot() = Platform::Handle<T>::From(static_cast<T&>(*this));
+        Slot(GetRuntime()) = Platform::Handle<T>::From(static_cast<T&>(*this));
         // A persistent manager under a parent stays with its scene.
         if (Persistent() && GetTransform().Parent() == nullptr) GetGameObject().DontDestroyOnLoad();
         return true;
@@ -62,17 +69,17 @@ protected:
 
     // Overrides call this base handler. A destroyed duplicate leaves the live copy's slot alone.
     void OnDestroy() override {
-        if (IsRegisteredInstance()) Slot() = {};
+        if (IsRegisteredInstance()) Slot(GetRuntime()) = {};
     }
 
 private:
-    static Platform::Handle<T>& Slot() {
-        static Platform::Handle<T> slot;
-        return slot;
+    static Platform::Handle<T>& Slot(Platform::Runtime& runtime) {
+        return runtime.template State<SingletonSlot<T>>().instance;
     }
 
-    static T* Stored() {
-        T* live = Slot().Get();
+    static T* Stored(Platform::Runtime* runtime) {
+        const auto* slot = runtime ? runtime->template FindState<SingletonSlot<T>>() : nullptr;
+        T* live = slot ? slot->instance.Get() : nullptr;
         return live != nullptr && !live->IsDestroyRequested() ? live : nullptr;
     }
 

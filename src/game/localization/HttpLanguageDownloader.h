@@ -20,10 +20,4 @@ private:
     std::shared_ptr<Platform::HttpClient> m_client;
 };
 
-// The services of the running game: the data folder, the save-file seal, the built-in tables under
-// assets/languages, the settings record's language, the device's language and the platform's right-to-left
-// shaper.
-LocalizationManager::Services GameLocalizationServices(std::string serverUrl,
-                                                       std::shared_ptr<Platform::HttpClient> client);
-
 } // namespace Torvane::Localization

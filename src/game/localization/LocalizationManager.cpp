@@ -17,8 +17,14 @@ using Platform::Log;
 namespace {
 
 // The two tables the labels read: the selected language's and the device language's.
-TextTable s_rootUserLanguage;
-TextTable s_rootSystemLanguage;
+struct LanguageTables {
+    TextTable rootUserLanguage;
+    TextTable rootSystemLanguage;
+};
+
+LanguageTables& Tables(Platform::Runtime& runtime) {
+    return runtime.State<LanguageTables>();
+}
 
 TextTable Sanitized(TextTable table) {
     for (auto& [key, text] : table) text = RichTextFilter::Sanitize(text);
@@ -28,11 +34,6 @@ TextTable Sanitized(TextTable table) {
 } // namespace
 
 LocalizationManager::LocalizationManager(Services services) : m_services(std::move(services)) {}
-
-void LocalizationManager::ResetTables() {
-    s_rootUserLanguage.clear();
-    s_rootSystemLanguage.clear();
-}
 
 void LocalizationManager::Awake() {
     RegisterSingleton();
@@ -52,7 +53,7 @@ void LocalizationManager::StartUp() {
     m_hindiReplacer.LoadAttributes();
     const auto selected = SelectedLanguage();
     m_lastDownloadedLanguage = selected;
-    s_rootSystemLanguage = GetLanguageNode(DeviceLanguage(), false);
+    Tables(GetRuntime()).rootSystemLanguage = GetLanguageNode(DeviceLanguage(), false);
     ChangeLanguageLocalInternal(selected, true);
     DownloadLanguage(selected);
 }
@@ -61,7 +62,8 @@ std::string LocalizationManager::GetValue(std::string_view key, bool systemLangu
     auto* live = Instance();
     if (!live) return {};
     const auto language = systemLanguageOnly ? live->DeviceLanguage() : live->SelectedLanguage();
-    auto text = live->Lookup(systemLanguageOnly ? s_rootSystemLanguage : s_rootUserLanguage, key);
+    const LanguageTables& tables = Tables(live->GetRuntime());
+    auto text = live->Lookup(systemLanguageOnly ? tables.rootSystemLanguage : tables.rootUserLanguage, key);
     if (text.empty()) return {};
     return live->Convert(std::move(text), language, correctArabic);
 }
@@ -79,7 +81,7 @@ std::string LocalizationManager::GetLanguageName(std::string_view code) {
     if (!live) return {};
     std::string key(languageNameKey);
     ReplaceAll(key, "{code}", code);
-    auto text = live->Lookup(s_rootUserLanguage, key);
+    auto text = live->Lookup(Tables(live->GetRuntime()).rootUserLanguage, key);
     if (text.empty()) return {};
     const auto named = FindLanguage(code);
     if (named == ApplicationLanguage::Hindi && live->SelectedLanguage() == ApplicationLanguage::Hindi) {
@@ -103,26 +105,15 @@ bool LocalizationManager::IsArabicLanguage() {
 ApplicationLanguage LocalizationManager::GetDeviceApplicationLanguage() {
     // The device's language needs no manager: without one the platform's own code decides.
     if (HasInstance()) return Instance()->DeviceLanguage();
-    return GetAppLanguage(Platform::AppInfo::SystemLanguage());
+    return GetAppLanguage(TableCodeOfSystemCode(Platform::AppInfo::SystemLanguage()));
 }
 
 ApplicationLanguage LocalizationManager::DeviceLanguage() const {
     return GetAppLanguage(m_services.deviceLanguageCode);
 }
 
-int LocalizationManager::SubscribeLanguageUpdated(std::function<void(ApplicationLanguage)> handler) {
-    m_languageUpdated.emplace_back(m_nextHandlerId, std::move(handler));
-    return m_nextHandlerId++;
-}
-
-void LocalizationManager::UnsubscribeLanguageUpdated(int id) {
-    std::erase_if(m_languageUpdated, [id](const auto& entry) { return entry.first == id; });
-}
-
 void LocalizationManager::InvokeLanguageChange(ApplicationLanguage language) {
-    // A handler may subscribe or leave while the event runs.
-    const auto handlers = m_languageUpdated;
-    for (const auto& [id, handler] : handlers) handler(language);
+    ev_OnLanguageUpdated.Raise(language);
 }
 
 std::filesystem::path LocalizationManager::GetLanguagesDirectory() const {
@@ -218,13 +209,16 @@ void LocalizationManager::OnDownloadFinished(ApplicationLanguage language, Langu
         return;
     }
     Log::Info(fmt::format("[LocalizationManager] Language '{}' Download finished", LanguageName(language)));
-    s_rootUserLanguage = std::move(*merged);
+    Tables(GetRuntime()).rootUserLanguage = std::move(*merged);
 
     auto folder = Files::MakeFolder(GetLanguagesDirectory());
-    if (folder && m_services.encrypt) {
+    const std::string sealed = folder && m_services.encrypt ? m_services.encrypt(reply.body) : std::string();
+    if (!sealed.empty()) {
         // The write replaces the old cache in one step, so a failed write keeps the last good texts.
-        auto written = Files::WriteText(GetLanguagePath(language), m_services.encrypt(reply.body));
+        auto written = Files::WriteText(GetLanguagePath(language), sealed);
         if (!written) Log::Warning("[LocalizationManager] Language cache not written: " + written.Message());
+    } else if (folder && m_services.encrypt) {
+        Log::Warning("[LocalizationManager] Language cache not written: the texts could not be sealed");
     } else if (!folder) {
         Log::Warning("[LocalizationManager] Language cache folder not made: " + folder.Message());
     }
@@ -251,7 +245,7 @@ void LocalizationManager::ChangeLanguageInternal(ApplicationLanguage language) {
 }
 
 void LocalizationManager::ChangeLanguageLocalInternal(ApplicationLanguage language, bool onlyIncluded) {
-    s_rootUserLanguage = GetLanguageNode(language, onlyIncluded);
+    Tables(GetRuntime()).rootUserLanguage = GetLanguageNode(language, onlyIncluded);
     InvokeLanguageChange(language);
 }
 

@@ -5,6 +5,7 @@
 #include "game/localization/CharReplacerHindi.h"
 #include "game/localization/TextTable.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
 #include <chrono>
@@ -37,7 +38,10 @@ public:
 // language, English per key behind both, Hindi conversion and Arabic shaping. A scene manager: it registers
 // when it wakes; when it starts it applies the built-in texts of the selected language at the end of that
 // frame and then downloads them. The static entry points go through the live manager and answer an empty
-// text (with the lookup's warning) when there is none.
+// text (with the lookup's warning) when there is none. The two tables the labels read (selected and
+// device language) belong to the runtime.
+//
+// Threads: main thread only; downloads answer on the main thread.
 class LocalizationManager final : public Utility::SceneSingleton<LocalizationManager> {
 public:
     static constexpr std::string_view OPEN_STYLE_ID = "@@";
@@ -70,9 +74,6 @@ public:
 
     explicit LocalizationManager(Services services);
 
-    // Empties both static tables; for tests and for a new start.
-    static void ResetTables();
-
     static std::string GetValue(std::string_view key, bool systemLanguageOnly = false,
                                 bool correctArabic = true);
     static void ChangeLanguage(ApplicationLanguage language);
@@ -84,9 +85,8 @@ public:
     static ApplicationLanguage GetDeviceApplicationLanguage();
     static std::string_view GetDeviceLanguageCode() { return LanguageCode(GetDeviceApplicationLanguage()); }
 
-    // Every change of the selected table; returns an id for Unsubscribe.
-    int SubscribeLanguageUpdated(std::function<void(ApplicationLanguage)> handler);
-    void UnsubscribeLanguageUpdated(int id);
+    // Raised on every change of the selected table; listeners keep the EventSubscription.
+    Platform::Event<ApplicationLanguage> ev_OnLanguageUpdated;
 
     CharReplacerHindi& HindiReplacer() { return m_hindiReplacer; }
     bool UpdatingLanguage() const { return m_updatingLanguage; }
@@ -127,8 +127,6 @@ private:
     std::optional<Platform::UtcTime> m_lastTimeDownloadedLanguage;
     bool m_updatingLanguage = false;
     std::optional<TextTable> m_english;
-    std::vector<std::pair<int, std::function<void(ApplicationLanguage)>>> m_languageUpdated;
-    int m_nextHandlerId = 1;
     // Replies that come after the manager is gone find this expired and do nothing.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

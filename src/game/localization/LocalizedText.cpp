@@ -34,7 +34,7 @@ void LocalizedText::Start() {
     if (auto* manager = LocalizationManager::Instance()) {
         m_manager = Platform::Handle<LocalizationManager>::From(*manager);
         Platform::Handle<LocalizedText> self = Platform::Handle<LocalizedText>::From(*this);
-        m_subscription = manager->SubscribeLanguageUpdated([self](ApplicationLanguage) {
+        m_subscription = manager->ev_OnLanguageUpdated.Subscribe([self](ApplicationLanguage) {
             if (auto* text = self.Get()) {
                 text->UpdateText();
                 text->OnLanguageChanged.Raise();
@@ -51,10 +51,7 @@ void LocalizedText::OnEnable() {
 
 void LocalizedText::OnDestroy() {
     // A label that outlives its manager (a scene going down) has nothing left to leave.
-    if (auto* manager = m_manager.Get(); manager && m_subscription != 0) {
-        manager->UnsubscribeLanguageUpdated(m_subscription);
-    }
-    m_subscription = 0;
+    m_subscription.Unsubscribe();
 }
 
 void LocalizedText::UpdateText() {

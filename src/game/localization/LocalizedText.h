@@ -43,7 +43,7 @@ protected:
 private:
     float original_size = 0.0f;
     float original_spacing = 0.0f;
-    int m_subscription = 0;
+    Platform::EventSubscription m_subscription;
     Platform::Handle<LocalizationManager> m_manager;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/io/Files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,40 @@ Result<std::filesystem::path> Files::MoveAside(const std::filesystem::path& path
         if (errno != EEXIST && errno != EINVAL) return SystemError("move aside", path, errno);
     }
     return Error{fmt::format("cannot move aside '{}': too many unreadable copies", path.string())};
+}
+
+} // namespace Torvane::Platform
+
+namespace Torvane::Platform {
+
+namespace {
+
+// ".<name>.tmp-XXXXXX": the temporary names WriteAtomically makes (mkostemp fills six letters or digits).
+bool IsAtomicTemporaryName(std::string_view name) {
+    constexpr std::string_view MARK = ".tmp-";
+    constexpr std::size_t SUFFIX = 6;
+    if (name.size() < 1 + 1 + MARK.size() + SUFFIX || name.front() != '.') return false;
+    const std::size_t mark = name.size() - SUFFIX - MARK.size();
+    if (name.substr(mark, MARK.size()) != MARK) return false;
+    for (const char c : name.substr(name.size() - SUFFIX))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+Result<int> RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    if (!Files::Exists(folder)) return 0;
+    Result<std::vector<std::string>> names = Files::List(folder);
+    if (!names) return names.GetError();
+    int removed = 0;
+    for (const std::string& name : names.Value()) {
+        std::error_code error;
+        const std::filesystem::path path = folder / name;
+        if (!IsAtomicTemporaryName(name) || !std::filesystem::is_regular_file(path, error)) continue;
+        if (Files::Delete(path)) ++removed;
+    }
+    return removed;
 }
 
 } // namespace Torvane::Platform

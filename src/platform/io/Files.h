@@ -36,3 +36,11 @@ public:
 };
 
 } // namespace Torvane::Platform
+
+namespace Torvane::Platform {
+
+// Deletes the temporary files that interrupted atomic writes left in the folder (".<name>.tmp-XXXXXX", the
+// writer's own pattern) and answers how many went. Nothing else is touched; a missing folder holds none.
+Result<int> RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+} // namespace Torvane::Platform

@@ -23,6 +23,7 @@ using Torvane::Data::ABGroup;
 using Torvane::Data::ABTestId;
 using Torvane::Data::DataManager;
 using Torvane::Platform::LogCapture;
+using Torvane::UI::ScreenChanges;
 using Torvane::UI::ScreenType;
 
 namespace {
@@ -66,12 +67,9 @@ protected:
         std::vector<AudioManager::Source> sfx, music;
         for (auto& source : m_sfx) sfx.push_back(source = std::make_shared<FakeSource>());
         for (auto& source : m_music) music.push_back(source = std::make_shared<FakeSource>());
-        AudioManager::ResetInstanceForTests();
         m_object = &m_harness.ActiveScene().CreateObject("audio");
         m_manager = &m_object->AddComponent<AudioManager>(m_mixer, sfx, music, std::move(settings));
     }
-
-    void TearDown() override { AudioManager::ResetInstanceForTests(); }
 
     int PlayingMusic() const {
         int count = 0;
@@ -196,26 +194,27 @@ TEST_F(AudioManagerTest, MusicFollowsTheScreensOnlyWithBackgroundMusic) {
         return count;
     };
     m_manager->ApplySwitches(false, true, true);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_manager->StartPendingPlays();
     EXPECT_EQ(PlayingMusic(), 0);
 
     m_manager->ApplySwitches(true, true, true);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     const int menuPlays = m_music[0]->plays;
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::MainMenu, ScreenType::PlayVSComputer);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::LanguageSelectorDialog);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Settings);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::MainMenu, ScreenType::PlayVSComputer);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer,
+                                                   ScreenType::LanguageSelectorDialog);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer, ScreenType::Settings);
     m_manager->StartPendingPlays();
     EXPECT_EQ(m_music[0]->plays, menuPlays); // the menu loop runs on, not restarted
 
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::PlayVSComputer, ScreenType::Game);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::PlayVSComputer, ScreenType::Game);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_game.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::GameOverview);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::Game, ScreenType::GameOverview);
     m_manager->StartPendingPlays();
     EXPECT_EQ(playing("music_menu.wav"), 1);
     EXPECT_EQ(PlayingMusic(), 1);
@@ -232,10 +231,10 @@ TEST_F(AudioManagerTest, GameMusicReplacesTheMenuMusicFromEveryScreen) {
                                       ScreenType::HorseRaceEventScreen};
     m_manager->ApplySwitches(true, true, true);
     for (ScreenType from : fromScreens) {
-        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::MainMenu, from);
+        ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::MainMenu, from);
         m_manager->StartPendingPlays();
         ASSERT_TRUE(m_manager->IsLoopPlaying(SoundType::Music_Menu)) << static_cast<int>(from);
-        ScreenChangeHook::OnScreenChanged().Raise(from, ScreenType::Game);
+        ScreenChanges::Current().OnScreenChanged.Raise(from, ScreenType::Game);
         m_manager->StartPendingPlays();
         EXPECT_EQ(PlayingMusic(), 1) << static_cast<int>(from);
         EXPECT_FALSE(m_manager->IsLoopPlaying(SoundType::Music_Menu)) << static_cast<int>(from);
@@ -312,17 +311,6 @@ namespace {
 // record of a live data manager.
 class AudioManagerStartTest : public Torvane::Testing::SaveFixture {
 protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        AudioManager::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-    }
-    void TearDown() override {
-        AudioManager::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-        SaveFixture::TearDown();
-    }
-
     std::shared_ptr<FakeSource> AddManager() {
         auto music = std::make_shared<FakeSource>();
         AudioSettings settings;
@@ -333,7 +321,7 @@ protected:
         return music;
     }
 
-    Torvane::Platform::HeadlessHarness m_harness;
+    Torvane::Platform::HeadlessHarness& m_harness = harness;
     std::shared_ptr<FakeMixer> m_mixer = std::make_shared<FakeMixer>();
 };
 
@@ -373,7 +361,7 @@ TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
         EXPECT_EQ(value("Volume_Sfx"), c.sfx) << label;
         EXPECT_EQ(value("Volume_GameMusic"), c.gameMusic) << label;
 
-        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+        ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
         m_harness.Step();
         EXPECT_EQ(music->playing && music->clip == "music_menu.wav", c.menuMusic) << label;
 
@@ -382,7 +370,7 @@ TEST_F(AudioManagerStartTest, StartReadsTheMusicTestAndTheSwitches) {
         ASSERT_FALSE(AudioManager::HasInstance());
         // A destroyed manager no longer listens.
         music->playing = false;
-        ScreenChangeHook::OnScreenChanged().Raise(ScreenType::Game, ScreenType::MainMenu);
+        ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::Game, ScreenType::MainMenu);
         m_harness.Step();
         EXPECT_FALSE(music->playing) << label;
     }
@@ -393,7 +381,7 @@ TEST_F(AudioManagerStartTest, WithoutADataManagerThereIsNoMusic) {
     auto music = AddManager();
     m_harness.Step();
     EXPECT_FLOAT_EQ(m_mixer->values["Volume_Master"], -80.0f);
-    ScreenChangeHook::OnScreenChanged().Raise(ScreenType::None, ScreenType::MainMenu);
+    ScreenChanges::Current().OnScreenChanged.Raise(ScreenType::None, ScreenType::MainMenu);
     m_harness.Step();
     EXPECT_FALSE(music->playing);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "SaveFixture.h"
 #include "game/data/containers/ABTestData.h"
@@ -163,6 +168,101 @@ TEST_F(ContainersTest, StatisticsMigrateOnceUpToTheFirstLockedLevel) {
     EXPECT_TRUE(SaveFiles::FileExists("UserData"));
 }
 
+// A crafted file with enormous counts migrates in one step per level (it used to count game by game).
+TEST_F(ContainersTest, StatisticsMigrateHugeCountsInOneStep) {
+    PlayerProgress progress;
+    for (int level = 0; level < 12; ++level) {
+        LevelProgress entry(false);
+        entry.GamesWon = std::numeric_limits<std::int32_t>::max();
+        entry.GamesLost = level == 1 ? 0 : std::numeric_limits<std::int32_t>::max() - level;
+        progress.SetLevelProgress(level, entry);
+    }
+    UserData user;
+    user.ResetData();
+    progress.MigrateStatistics(user);
+    const auto max = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    ASSERT_EQ(user.Stats().games_won.size(), static_cast<std::size_t>(Data::COMPUTER_LEVEL_COUNT));
+    for (std::uint32_t won : user.Stats().games_won) EXPECT_EQ(won, max);
+    ASSERT_EQ(user.Stats().games_lost.size(), static_cast<std::size_t>(Data::COMPUTER_LEVEL_COUNT));
+    EXPECT_EQ(user.Stats().games_lost[0], max);
+    EXPECT_EQ(user.Stats().games_lost[1], 0U);
+    EXPECT_EQ(user.Stats().games_lost[9], max - 9);
+}
+
+// The migration adds each level's counts at once; it must give exactly what one RegisterVictory or
+// RegisterDefeat per stored game gave.
+TEST_F(ContainersTest, StatisticsMigrationMatchesOneResultPerGame) {
+    struct Level {
+        bool locked;
+        std::int32_t won;
+        std::int32_t lost;
+    };
+    auto oneByOne = [](const std::vector<Level>& levels, UserStats& stats) {
+        stats.games_won.clear();
+        stats.games_lost.clear();
+        for (std::size_t i = 0; i < levels.size() && !levels[i].locked; ++i) {
+            for (int n = 0; n < levels[i].won; ++n) stats.RegisterVictory(static_cast<int>(i));
+            for (int n = 0; n < levels[i].lost; ++n) stats.RegisterDefeat(static_cast<int>(i));
+        }
+    };
+    const std::vector<std::vector<Level>> cases = {
+        {},
+        {{false, 0, 0}},
+        {{false, 2, 1}, {false, 0, 3}, {true, 5, 0}},
+        {{true, 4, 4}, {false, 1, 1}},
+        {{false, 0, 0}, {false, 0, 2}, {false, 3, 0}, {false, 0, 0}},
+        {{false, -3, 2}, {false, 1, -1}},
+        {{false, 1, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 0, 0},
+         {false, 2, 1},
+         {false, 7, 7},
+         {false, 1, 1}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::string json = R"({"levelsProgress":[)";
+        for (const Level& l : cases[c])
+            json += fmt::format(R"({}{{"IsLocked":{},"GamesWon":{},"GamesDraw":1,"GamesLost":{}}})",
+                                json.back() == '[' ? "" : ",", l.locked, l.won, l.lost);
+        WriteSave("progress", json + "]}");
+        PlayerProgress progress;
+        progress.ResetData();
+        progress.Load();
+        ASSERT_EQ(progress.Levels().size(), cases[c].size());
+        UserStats expected;
+        oneByOne(cases[c], expected);
+        UserData user;
+        user.ResetData();
+        user.Stats().games_won = {9, 9};
+        GamePreferences::SetPlayerVSAIStatsMigrated(false);
+        progress.MigrateStatistics(user);
+        EXPECT_EQ(user.Stats().games_won, expected.games_won) << "case " << c;
+        EXPECT_EQ(user.Stats().games_lost, expected.games_lost) << "case " << c;
+    }
+
+    // A crafted file with the largest counts migrates at once instead of freezing the game.
+    WriteSave("progress",
+              R"({"levelsProgress":[{"IsLocked":false,"GamesWon":2147483647,"GamesDraw":0,)"
+              R"("GamesLost":2147483647},{"IsLocked":false,"GamesWon":0,"GamesDraw":0,"GamesLost":0},)"
+              R"({"IsLocked":false,"GamesWon":2147483647,"GamesDraw":0,"GamesLost":1}]})");
+    PlayerProgress crafted;
+    crafted.ResetData();
+    crafted.Load();
+    UserData user;
+    user.ResetData();
+    GamePreferences::SetPlayerVSAIStatsMigrated(false);
+    crafted.MigrateStatistics(user);
+    EXPECT_EQ(user.Stats().games_won, (std::vector<std::uint32_t>{2147483647U, 0U, 2147483647U}));
+    EXPECT_EQ(user.Stats().games_lost, (std::vector<std::uint32_t>{2147483647U, 0U, 1U}));
+    EXPECT_FALSE(PlayerProgress::StatsMigrationPending());
+}
+
 TEST_F(ContainersTest, HintUnlockLevels) {
     struct Case {
         int wins;
@@ -254,8 +354,9 @@ TEST_F(ContainersTest, SavedGameValidity) {
 }
 
 TEST_F(ContainersTest, UserIdentityAndBadges) {
-    EXPECT_EQ(UserData::MakeDPHash("u9", "aa-bb-cc"), "Q0hFU1MtY2MtdTk="); // "CHESS-cc-u9"
-    EXPECT_EQ(UserData::MakeDPHash("u9", "token"), "Q0hFU1MtdG9rZW4tdTk=");
+    // One-way: the first 16 bytes of SHA-256("CHESS-cc-u9") in URL-safe Base64, nothing to decode back.
+    EXPECT_EQ(UserData::MakeDPHash("u9", "aa-bb-cc"), "GR44Xpjinjl-lEebU5dopA");
+    EXPECT_EQ(UserData::MakeDPHash("u9", "token"), "5mR_Xn6GDug-AAGAZ0NccA");
     EXPECT_EQ(UserData::MakeDPHash("u9", "--"), "");
     UserData user;
     user.ResetData();
@@ -263,7 +364,7 @@ TEST_F(ContainersTest, UserIdentityAndBadges) {
     auto subscription = user.OnUserInfoUpdated.Subscribe([&] { ++raised; });
     user.SetUserInfo("u9", "aa-bb-cc");
     EXPECT_TRUE(user.IsValid());
-    EXPECT_EQ(user.DPHash, "Q0hFU1MtY2MtdTk=");
+    EXPECT_EQ(user.DPHash, "GR44Xpjinjl-lEebU5dopA");
     EXPECT_EQ(raised, 1);
 
     ContentIndicatorState& state = user.GetIndicatorState(ContentIndicatorID::PUZZLES);
@@ -283,9 +384,9 @@ TEST_F(ContainersTest, SettingsAssetsPickTheirVariantsByGroup) {
     EXPECT_EQ(board.VFXCaptureTemplate_Black(&ab), "vfx/capture_f_black");
     EXPECT_EQ(board.VFXCaptureTemplate_Black(nullptr), "");
     ab.SetABTest(ABTest{ABTestId::UPDATE_HINT_ARROW, ABGroup::D});
-    EXPECT_EQ(board.hintNormalTemplate(&ab), "board/hint_normal_template");
+    EXPECT_EQ(board.hintNormalTemplate(&ab), "board/hints/arrow");
     ab.SetABTest(ABTest{ABTestId::UPDATE_HINT_ARROW, ABGroup::C});
-    EXPECT_EQ(board.hintKnightTemplate(&ab), "board/hint_knight_template_c");
+    EXPECT_EQ(board.hintKnightTemplate(&ab), "board/hints/knight_c");
 
     UserSettings empty;
     EXPECT_EQ(empty.GetIndicatorSettings(ContentIndicatorID::PUZZLES).versionNotification, "0.5.0");

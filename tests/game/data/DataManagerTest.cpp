@@ -8,6 +8,10 @@
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Paths.h"
+#include "platform/io/Resources.h"
+
+#include <optional>
 
 namespace {
 
@@ -19,24 +23,25 @@ using Platform::LogLevel;
 
 class DataManagerTest : public Testing::SaveFixture {
 protected:
-    // Wakes the executor and the data manager in one scene.
-    void Start() {
-        harness.Scenes().RegisterScene("Start", [](Platform::Scene& scene) {
+    // Wakes the executor and the data manager in one scene of the run (the fixture's own by default).
+    void Start(Platform::HeadlessHarness* run = nullptr) {
+        Platform::HeadlessHarness& on = run ? *run : harness;
+        on.Scenes().RegisterScene("Start", [this](Platform::Scene& scene) {
             scene.CreateObject("executor").AddComponent<Utility::EventExecutor>();
-            scene.CreateObject("data").AddComponent<DataManager>();
+            scene.CreateObject("data").AddComponent<DataManager>(services);
         });
-        ASSERT_TRUE(harness.Scenes().LoadScene("Start"));
+        ASSERT_TRUE(on.Scenes().LoadScene("Start"));
         ASSERT_TRUE(DataManager::HasInstance());
     }
 
     // Runs the start-up step to its end.
-    void Initialize() {
+    void Initialize(Platform::HeadlessHarness* run = nullptr) {
         Platform::Task<> task = DataManager::Instance()->Initialize();
-        ASSERT_TRUE(harness.RunUntil([&] { return task.IsCompleted(); }, 100));
+        ASSERT_TRUE((run ? *run : harness).RunUntil([&] { return task.IsCompleted(); }, 100));
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << task.ErrorMessage();
     }
 
-    Platform::HeadlessHarness harness;
+    Data::DataManager::Services services;
 };
 
 TEST_F(DataManagerTest, FirstStartHoldsTheResetValuesAndCreatesTheFolder) {
@@ -116,7 +121,6 @@ TEST_F(DataManagerTest, AFailedWriteIsReportedOnTheMainThreadQueue) {
 } // namespace
 
 TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
-    Data::ScreenRecords::ResetForTests();
     Data::GamePreferences::SetMusicInApp(false);
     Data::GamePreferences::SetSelectedAILevelIndex(7);
     Start();
@@ -127,3 +131,81 @@ TEST_F(DataManagerTest, MenuAndSettingsRecordsComeFromThePreferences) {
     EXPECT_EQ(DataManager::offlineMenuData().selectedDifficultyIndex, 7);
     EXPECT_EQ(DataManager::offlineMenuData().playAsMode, Data::LocalPlayAsMode::White);
 }
+
+namespace {
+
+class DataManagerStartTest : public DataManagerTest {
+protected:
+    void SetUp() override {
+        DataManagerTest::SetUp();
+        services.reportNonFatal = [this](const std::string& m) { reports.push_back(m); };
+    }
+
+    // The settings assets with this save-settings text (none: the file is missing).
+    void UseSaveSettings(const std::optional<std::string>& text) {
+        const auto assets = m_folder / "assets";
+        ASSERT_TRUE(Files::MakeFolder(assets / "settings"));
+        for (const char* name : {"board_resources.json", "ui_resources.json", "user_settings.json"}) {
+            auto source = Platform::Resources::LoadText(std::string("settings/") + name);
+            ASSERT_TRUE(source) << name;
+            ASSERT_TRUE(Files::WriteText(assets / "settings" / name, source.Value()));
+        }
+        const auto saveSettings = assets / "settings" / "save_settings.json";
+        if (text) {
+            ASSERT_TRUE(Files::WriteText(saveSettings, *text));
+        } else {
+            ASSERT_TRUE(Files::Delete(saveSettings));
+        }
+        Platform::Paths::SetAssetsFolder(assets);
+    }
+
+    std::vector<std::string> reports;
+};
+
+// Without a pass phrase nothing is sealed: the run saves nothing and moves nothing aside.
+TEST_F(DataManagerStartTest, WithoutAPassPhraseNothingIsSavedAndNoFileIsMovedAside) {
+    const std::optional<std::string> settings[] = {std::nullopt,
+                                                   "{ \"passPhrase\": ", R"({"passPhrase":""})"};
+    for (const auto& text : settings) {
+        Platform::HeadlessHarness run; // each start is a run of its own
+        ConfigureRun();
+        reports.clear();
+        WriteSave("progress", R"({"levelsProgress":[{"IsLocked":false,"GamesWon":3}]})");
+        WriteSave("UserData", R"({"userID":"u7"})");
+        const std::string stored = Files::ReadText(SaveFile("progress")).Value();
+        UseSaveSettings(text);
+        LogCapture log;
+        services.dataFolder = m_folder.Path();
+        Start(&run);
+        Initialize(&run);
+
+        EXPECT_EQ(log.Count("[DataManager] no valid save-file pass phrase", LogLevel::Error), 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports[0].find("no valid save-file pass phrase"), std::string::npos) << reports[0];
+        EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), stored);
+        EXPECT_FALSE(Files::Exists(DataFolder() / "progress.tvsave.unreadable"));
+        EXPECT_FALSE(Files::Exists(DataFolder() / "UserData.tvsave.unreadable"));
+        DataManager::playerProgress().Save();
+        DataManager::puzzlesData().Save();
+        run.Step();
+        EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), stored);
+        EXPECT_FALSE(Files::Exists(SaveFile("PuzzleData")));
+    }
+}
+
+TEST_F(DataManagerStartTest, TemporariesOfInterruptedWritesGoAtStartAndNothingElse) {
+    ASSERT_TRUE(Files::MakeFolder(DataFolder()));
+    const std::filesystem::path stale[] = {DataFolder() / ".progress.tvsave.tmp-AbC123",
+                                           m_folder / ".preferences.json.tmp-x1y2z3"};
+    const std::filesystem::path kept[] = {
+        DataFolder() / "progress.tvsave.tmp-AbC123", DataFolder() / ".progress.tvsave.tmp-AbC12",
+        DataFolder() / ".progress.tvsave.tmp-AbC12!", DataFolder() / ".tmp-AbC123", m_folder / "notes.txt"};
+    for (const auto& path : stale) ASSERT_TRUE(Files::WriteText(path, "half a save"));
+    for (const auto& path : kept) ASSERT_TRUE(Files::WriteText(path, "keep"));
+    Start();
+    Initialize();
+    for (const auto& path : stale) EXPECT_FALSE(Files::Exists(path)) << path;
+    for (const auto& path : kept) EXPECT_TRUE(Files::Exists(path)) << path;
+}
+
+} // namespace

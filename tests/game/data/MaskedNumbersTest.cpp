@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "game/data/security/SafeBool.h"
 #include "game/data/security/SafeFloat.h"
 #include "game/data/security/SafeInt.h"
+#include "platform/io/Json.h"
 
 using Torvane::Data::Security::SafeBool;
 using Torvane::Data::Security::SafeFloat;
@@ -80,6 +82,66 @@ TEST(SafeBoolAndFloat, ReadTheirPairs) {
     EXPECT_FLOAT_EQ(SafeFloat(1.5F).GetValue(), 1.5F);
     EXPECT_FLOAT_EQ((SafeFloat(1.5F) * SafeFloat(2.0F)).GetValue(), 3.0F);
     EXPECT_FLOAT_EQ(SafeFloat::FromStored(100.0F, 101.25F).GetValue(), 1.25F);
+}
+
+} // namespace
+
+namespace {
+
+constexpr float FMAX = std::numeric_limits<float>::max();
+
+TEST(SafeInt, ClampedKeepsAnInRangePairAndRemasksTheBound) {
+    const SafeInt stored = SafeInt::FromStored(20000, 20005);
+    const SafeInt same = stored.Clamped(0, 10);
+    EXPECT_EQ(same.Offset(), 20000);
+    EXPECT_EQ(same.StoredValue(), 20005);
+    struct Case {
+        std::int32_t real;
+        std::int32_t expected;
+    };
+    for (const Case c : {Case{-5, 0}, Case{MIN, 0}, Case{11, 10}, Case{MAX, 10}, Case{0, 0}, Case{10, 10}}) {
+        EXPECT_EQ(SafeInt(c.real).Clamped(0, 10).GetValue(), c.expected) << c.real;
+    }
+}
+
+// Infinite and NaN results stay finite numbers (the largest float of their sign, NaN as 0), so that they are
+// never written as null and lost on the next load.
+TEST(SafeFloat, StaysFiniteInMemoryAndInTheFile) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        SafeFloat number;
+        float expected;
+    };
+    const Case cases[] = {
+        {SafeFloat(inf), FMAX},
+        {SafeFloat(-inf), -FMAX},
+        {SafeFloat(std::numeric_limits<float>::quiet_NaN()), 0.0F},
+        {SafeFloat(1.0F) / SafeFloat(0.0F), FMAX},
+        {SafeFloat(-1.0F) / SafeFloat(0.0F), -FMAX},
+        {SafeFloat(0.0F) / SafeFloat(0.0F), 0.0F},
+        {SafeFloat(FMAX) * SafeFloat(2.0F), FMAX},
+        {SafeFloat(FMAX) - SafeFloat(-FMAX), FMAX},
+        {SafeFloat::FromStored(-FMAX, FMAX), FMAX},
+        {SafeFloat(2.5F), 2.5F},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.number.GetValue(), c.expected);
+        const std::string text = Torvane::Platform::Json::WriteText(c.number);
+        EXPECT_EQ(text.find("null"), std::string::npos) << text;
+        SafeFloat back;
+        ASSERT_TRUE(Torvane::Platform::Json::OverlayText(text, back, "test"));
+        EXPECT_EQ(back.GetValue(), c.number.GetValue()) << text;
+    }
+    // A stored half beyond a float's range reads as the largest float; a missing or null half keeps the pair.
+    SafeFloat read(1.5F);
+    ASSERT_TRUE(Torvane::Platform::Json::OverlayText(R"({"offset":0,"value":1e300})", read, "test"));
+    EXPECT_EQ(read.GetValue(), FMAX);
+    for (const char* text :
+         {R"({"offset":5})", R"({"offset":null,"value":7})", R"({"value":"x","offset":1})"}) {
+        SafeFloat kept(1.5F);
+        ASSERT_TRUE(Torvane::Platform::Json::OverlayText(text, kept, "test"));
+        EXPECT_FLOAT_EQ(kept.GetValue(), 1.5F) << text;
+    }
 }
 
 } // namespace

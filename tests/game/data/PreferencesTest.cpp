@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 
 #include "SaveFixture.h"
 #include "game/data/preferences/GamePreferences.h"
@@ -34,6 +36,20 @@ TEST_F(PreferencesTest, FreshInstallDefaults) {
     EXPECT_FALSE(m_store->HasKey(GamePreferences::K_first_run));
     EXPECT_TRUE(GamePreferences::URL_TOS().starts_with("https://"));
     EXPECT_TRUE(GamePreferences::URL_PRIVACY_POLICY().starts_with("https://"));
+}
+
+// The one table of keys, fields and defaults: a fresh store reads every default and writes nothing.
+TEST_F(PreferencesTest, TheTableListsEveryKeyOnceWithItsDefault) {
+    GamePreferences::SetDeviceLanguageSource([] { return std::uint8_t{6}; });
+    GamePreferences::Values expected;
+    expected.language = 6;
+    EXPECT_TRUE(GamePreferences::Current() == expected);
+    std::set<std::string, std::less<>> keys;
+    GamePreferences::Values::Fields(expected, [&](std::string_view key, const auto&) {
+        EXPECT_TRUE(keys.emplace(key).second) << key;
+        EXPECT_FALSE(m_store->HasKey(key)) << key;
+    });
+    EXPECT_EQ(keys.size(), 20U);
 }
 
 TEST_F(PreferencesTest, SettersWriteThroughInTheStoredForms) {

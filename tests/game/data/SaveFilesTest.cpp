@@ -105,7 +105,7 @@ TEST_F(SaveFilesTest, SealsFreshlyAndKeepsEmptyTextEmpty) {
     ASSERT_TRUE(Files::MakeFolder(DataFolder()));
     ASSERT_TRUE(Files::WriteText(SaveFile("PuzzleData"), ""));
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Empty);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Empty);
     EXPECT_TRUE(Files::Exists(SaveFile("PuzzleData")));
     EXPECT_EQ(puzzles.selectedPuzzleMoveIndex, -1);
 }
@@ -113,12 +113,12 @@ TEST_F(SaveFilesTest, SealsFreshlyAndKeepsEmptyTextEmpty) {
 TEST_F(SaveFilesTest, FallsBackOnTheDeviceIdentifierAndResealsWithThePassPhrase) {
     WriteSave("PuzzleData", R"({"selectedPuzzleID":"p-7"})", DEVICE_ID);
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Loaded);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Loaded);
     EXPECT_EQ(puzzles.selectedPuzzleID, "p-7");
-    EXPECT_EQ(SaveFiles::LoadFromFile<Data::PuzzlesData>("PuzzleData").selectedPuzzleID, "p-7");
+    EXPECT_EQ(SaveFiles::LoadFromFile<Data::PuzzlesData>("PuzzleData").Value().selectedPuzzleID, "p-7");
     const std::string text = EncryptionUtility::EncryptString(R"({"selectedLevelNumber":3})").Value();
-    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>(text).selectedLevelNumber, 3);
-    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>("garbage").selectedLevelNumber, 0);
+    EXPECT_EQ(SaveFiles::LoadFromJSON<Data::PuzzlesData>(text).Value().selectedLevelNumber, 3);
+    EXPECT_FALSE(SaveFiles::LoadFromJSON<Data::PuzzlesData>("garbage").Ok());
     puzzles.Save();
     EXPECT_NE(ReadSave("PuzzleData").find("p-7"), std::string::npos);
 }
@@ -138,7 +138,7 @@ TEST_F(SaveFilesTest, FallsBackWhenAWrongKeyPassesThePaddingCheck) {
     ASSERT_TRUE(Files::MakeFolder(DataFolder()));
     ASSERT_TRUE(Files::WriteText(SaveFile("PuzzleData"), sealed));
     Data::PuzzlesData puzzles;
-    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles), SaveFiles::LoadResult::Loaded);
+    EXPECT_EQ(SaveFiles::LoadFromFileOverride("PuzzleData", puzzles).Value(), SaveFiles::LoadStatus::Loaded);
     EXPECT_EQ(puzzles.selectedLevelNumber, 12);
 }
 
@@ -192,8 +192,7 @@ TEST_F(SaveFilesTest, UnreadableFileIsMovedAsideAndNeverOverwritten) {
         SaveFiles::SetNonFatalReporter([&](const std::string& m) { reports.push_back(m); });
         LogCapture log;
         Data::PlayerProgress progress;
-        EXPECT_EQ(SaveFiles::LoadFromFileOverride("progress", progress), SaveFiles::LoadResult::Unreadable)
-            << c.name;
+        EXPECT_FALSE(SaveFiles::LoadFromFileOverride("progress", progress).Ok()) << c.name;
         EXPECT_TRUE(progress.Levels().empty());
         EXPECT_FALSE(Files::Exists(SaveFile("progress"))) << c.name;
         auto aside = Files::ReadText(DataFolder() / "progress.tvsave.unreadable");
@@ -235,14 +234,14 @@ TEST_F(SaveFilesTest, OldFilesMoveIntoTheDataFolderUnlessANewerOneIsThere) {
     ASSERT_TRUE(Files::WriteText(SaveFile("adsData"), "newer ads"));
     ASSERT_TRUE(Files::WriteText(m_folder / "notes.txt", "other"));
     LogCapture log;
-    EXPECT_EQ(SaveFiles::MoveOldFiles(), 1);
+    EXPECT_EQ(SaveFiles::MoveOldFiles().Value(), 1);
     EXPECT_EQ(Files::ReadText(SaveFile("progress")).Value(), "root progress");
     EXPECT_EQ(log.Count("[DataManager] move file progress.tvsave to: "), 1);
     EXPECT_EQ(Files::ReadText(SaveFile("adsData")).Value(), "newer ads");
     EXPECT_EQ(Files::ReadText(m_folder / "adsData.tvsave.stale").Value(), "root ads");
     EXPECT_FALSE(Files::Exists(m_folder / "adsData.tvsave"));
     EXPECT_TRUE(Files::Exists(m_folder / "notes.txt"));
-    EXPECT_EQ(SaveFiles::MoveOldFiles(), 0);
+    EXPECT_EQ(SaveFiles::MoveOldFiles().Value(), 0);
 }
 
 TEST_F(SaveFilesTest, LegacyGameValidityAndMigration) {
@@ -293,6 +292,98 @@ TEST_F(SaveFilesTest, LegacyGameValidityAndMigration) {
     EXPECT_EQ(game.playerPerspective, 1);
     EXPECT_TRUE(game.IsValid());
     EXPECT_FALSE(Data::SaveGameUtil::TryMigrateSaveGame(nullptr, puzzles, games));
+}
+
+} // namespace
+
+namespace {
+
+using namespace Torvane;
+using Data::SaveFiles;
+using Platform::Files;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+class SaveFilesKeepTest : public Testing::SaveFixture {};
+
+// A file this run could not read keeps what it holds: the container's next save is refused and reported.
+TEST_F(SaveFilesKeepTest, AFileThatCouldNotBeReadIsNotSavedOverInThatRun) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool denied; // the read fails on the disk; otherwise the content is unreadable and moved aside
+    };
+    const Case cases[] = {{"permission denied", "progress", true}, {"moved aside", "PuzzleData", false}};
+    for (const Case& c : cases) {
+        WriteSave(c.file, R"({"selectedPuzzleID":"p-1","levelsProgress":[]})");
+        if (!c.denied) {
+            ASSERT_TRUE(Files::WriteText(SaveFile(c.file), "not a save file"));
+        }
+        const std::string before = Files::ReadText(SaveFile(c.file)).Value();
+        SaveFiles::SetReader([&](const std::filesystem::path& path) -> Platform::Result<std::string> {
+            if (c.denied && path == SaveFile(c.file)) return Platform::Error{"Permission denied"};
+            return Files::ReadText(path);
+        });
+        std::vector<std::string> reports;
+        SaveFiles::SetNonFatalReporter([&](const std::string& m) { reports.push_back(m); });
+        LogCapture log;
+
+        Data::PuzzlesData record;
+        EXPECT_FALSE(SaveFiles::LoadFromFileOverride(c.file, record).Ok()) << c.name;
+        EXPECT_EQ(log.Count("save file " + c.file + " cannot be read", LogLevel::Warning), 1) << c.name;
+        ASSERT_EQ(reports.size(), 1U) << c.name;
+        EXPECT_EQ(reports[0].rfind("[Error] unreadable save file " + c.file, 0), 0U) << reports[0];
+        EXPECT_TRUE(SaveFiles::IsKeptAsIs(c.file));
+
+        record.selectedPuzzleID = "overwrite";
+        EXPECT_FALSE(SaveFiles::SaveToFile(c.file, record).Ok()) << c.name;
+        EXPECT_FALSE(SaveFiles::DeleteFile(c.file).Ok()) << c.name;
+        if (c.denied) {
+            EXPECT_EQ(Files::ReadText(SaveFile(c.file)).Value(), before) << c.name;
+        } else {
+            EXPECT_FALSE(Files::Exists(SaveFile(c.file))) << c.name;
+        }
+        EXPECT_EQ(log.Count("It was not possible to write savegame to disk", LogLevel::Warning), 1) << c.name;
+        EXPECT_EQ(reports.size(), 2U) << c.name;
+        SaveFiles::SetReader({});
+    }
+}
+
+// A container that reports dropped elements once it has loaded.
+struct DroppingContainer final : Data::IDataContainer {
+    std::vector<int> items;
+    bool dropped = false;
+
+    void Load() override { dropped = SaveFiles::LoadFromFileOverride("dropping", *this).Ok(); }
+    void Save() override { (void)SaveFiles::SaveToFile("dropping", *this); }
+    void ResetData() override { items.clear(); }
+    bool DroppedElementsOnLoad() const override { return dropped; }
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("items", self.items);
+    }
+};
+
+TEST_F(SaveFilesKeepTest, TheFirstSaveAfterALoadThatDroppedElementsKeepsACopyOfTheFile) {
+    const auto backup = DataFolder() / "dropping.tvsave.backup";
+    DroppingContainer container;
+    container.Save(); // nothing dropped: no copy
+    ASSERT_TRUE(Files::Exists(SaveFile("dropping")));
+    EXPECT_FALSE(Files::Exists(backup));
+    WriteSave("dropping", R"({"items":[1,"two",3]})");
+    const std::string stored = Files::ReadText(SaveFile("dropping")).Value();
+
+    container.Load();
+    ASSERT_TRUE(container.DroppedElementsOnLoad());
+    container.items.push_back(4);
+    container.Save();
+    ASSERT_TRUE(Files::Exists(backup));
+    EXPECT_EQ(Files::ReadText(backup).Value(), stored);
+    EXPECT_NE(ReadSave("dropping").find("4"), std::string::npos);
+    container.Save(); // one copy per run
+    EXPECT_FALSE(Files::Exists(DataFolder() / "dropping.tvsave.backup-2"));
+    EXPECT_EQ(Files::ReadText(backup).Value(), stored);
 }
 
 } // namespace

@@ -11,13 +11,15 @@
 #include "game/data/security/EncryptionUtility.h"
 #include "game/data/settings/SaveSettings.h"
 #include "game/data/settings/SettingsAssets.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
 #include "platform/io/PreferenceStore.h"
 
 namespace Torvane::Testing {
 
-// A fresh data folder and preference store, and the configured pass phrase of the assets.
+// A fresh runtime (so fresh save-file, seal and preference state), data folder and preference store, and the
+// configured pass phrase of the assets.
 class SaveFixture : public ::testing::Test {
 protected:
     static constexpr const char* DEVICE_ID = "device-1234";
@@ -26,18 +28,16 @@ protected:
         Data::SaveSettings settings;
         ASSERT_TRUE(Data::SettingsAssets::Load(Data::SettingsAssets::SAVE_SETTINGS, settings));
         m_passPhrase = settings.passPhrase;
-        Data::Security::EncryptionUtility::Configure(m_passPhrase, DEVICE_ID);
-        Data::SaveFiles::ResetForTests();
-        Data::SaveFiles::SetPersistentDataPath(m_folder.Path());
-        m_store = std::make_unique<Platform::PreferenceStore>(m_folder / "prefs.json");
-        Data::GamePreferences::ResetForTests();
-        Data::GamePreferences::SetStore(m_store.get());
+        m_store = std::make_shared<Platform::PreferenceStore>(m_folder / "prefs.json");
+        ConfigureRun();
     }
 
-    void TearDown() override {
-        Data::GamePreferences::ResetForTests();
-        Data::SaveFiles::ResetForTests();
-        Data::Security::EncryptionUtility::ResetForTests();
+    // Points the current runtime at the fixture's folder, seal and store; a fixture that starts a runtime of
+    // its own calls it again once that runtime exists.
+    void ConfigureRun() {
+        Data::Security::EncryptionUtility::Configure(m_passPhrase, DEVICE_ID);
+        Data::SaveFiles::SetPersistentDataPath(m_folder.Path());
+        Data::GamePreferences::SetStore(m_store);
     }
 
     std::filesystem::path DataFolder() const { return m_folder / "Data"; }
@@ -64,8 +64,9 @@ protected:
     }
 
     TempFolder m_folder;
+    Platform::HeadlessHarness harness;
     std::string m_passPhrase;
-    std::unique_ptr<Platform::PreferenceStore> m_store;
+    std::shared_ptr<Platform::PreferenceStore> m_store;
 };
 
 } // namespace Torvane::Testing

@@ -57,4 +57,28 @@ TEST_F(SaveToolTest, EncryptsAndDecryptsLikeTheGame) {
     EXPECT_EQ(RunTool("frobnicate").second, 2);
 }
 
+// Nesting is bounded before the JSON reader sees the text: deep input is refused, never a crash.
+TEST_F(SaveToolTest, EncryptRefusesJsonNestedPastSixtyFourLevels) {
+    const auto nested = [](int depth) {
+        std::string text = "{\"a\":";
+        for (int i = 1; i < depth; ++i) text += "[";
+        text += "1";
+        for (int i = 1; i < depth; ++i) text += "]";
+        return text + "}";
+    };
+    struct Case {
+        int depth;
+        int code;
+    };
+    for (const Case c : {Case{64, 0}, Case{65, 1}, Case{200000, 1}}) {
+        const auto input = m_folder / "deep.json";
+        ASSERT_TRUE(Platform::Files::WriteText(input, nested(c.depth)));
+        const auto out = m_folder / "deep.tvsave";
+        EXPECT_EQ(RunTool(fmt::format("encrypt '{}' '{}'", input.string(), out.string())).second, c.code)
+            << c.depth;
+        EXPECT_EQ(Platform::Files::Exists(out), c.code == 0) << c.depth;
+        ASSERT_TRUE(Platform::Files::Delete(out));
+    }
+}
+
 } // namespace

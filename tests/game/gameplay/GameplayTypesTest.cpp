@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/HeadlessHarness.h"
+
 #include <memory>
 
 using namespace Torvane::Gameplay::Core;
@@ -70,7 +72,7 @@ TEST(GameplayTypes, PlayerInitAndConfigShareThePlayers) {
 }
 
 TEST(GameplayTypes, StartingPositionFollowsTheSelectedMode) {
-    ChessFENProvider::ResetForTests();
+    Torvane::Platform::HeadlessHarness harness;
     EXPECT_EQ(ChessFENProvider::GetStartingFEN(), ChessFENProvider::FEN_INITIAL_POSITION);
     EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::Puzzles),
               ChessFENProvider::FEN_INITIAL_POSITION);
@@ -82,5 +84,4 @@ TEST(GameplayTypes, StartingPositionFollowsTheSelectedMode) {
               "8/8/8/8/8/8/8/K6k w - - 0 1");
     EXPECT_EQ(ChessFENProvider::GetStartingFEN(Torvane::Gameplay::GameMode::HumanVSAI),
               ChessFENProvider::FEN_INITIAL_POSITION);
-    ChessFENProvider::ResetForTests();
 }

@@ -18,7 +18,6 @@ namespace {
 class OrientationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrientationController::ResetInstanceForTests();
         m_controller =
             &m_harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
         m_controller->SetRotationTween([this](GameObject& object, Vector3 target, float seconds) {
@@ -26,7 +25,6 @@ protected:
         });
         m_harness.Step();
     }
-    void TearDown() override { OrientationController::ResetInstanceForTests(); }
 
     struct Tween {
         GameObject* object;
@@ -84,7 +82,6 @@ TEST_F(OrientationControllerTest, EmptySetKeepsTheOrientationSoALaterCallStillTu
 }
 
 TEST(OrientationController, NeverRegistersAndLeavesASecondCopyAlone) {
-    OrientationController::ResetInstanceForTests();
     HeadlessHarness harness;
     auto& first = harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
     auto& second = harness.ActiveScene().CreateObject("orientation 2").AddComponent<OrientationController>();
@@ -94,11 +91,9 @@ TEST(OrientationController, NeverRegistersAndLeavesASecondCopyAlone) {
     EXPECT_FALSE(second.IsDestroyRequested());
     EXPECT_EQ(OrientationController::Instance(), &first);
     EXPECT_TRUE(OrientationController::HasInstance());
-    OrientationController::ResetInstanceForTests();
 }
 
 TEST(OrientationController, DefaultTweenTurnsAnActiveObjectOverAThirdOfASecond) {
-    OrientationController::ResetInstanceForTests();
     HeadlessHarness harness;
     auto& controller =
         harness.ActiveScene().CreateObject("orientation").AddComponent<OrientationController>();
@@ -112,13 +107,11 @@ TEST(OrientationController, DefaultTweenTurnsAnActiveObjectOverAThirdOfASecond) 
     EXPECT_LT(early, 180.0f);
     harness.RunFor(0.4);
     EXPECT_FLOAT_EQ(label.GetTransform().LocalEulerAngles().z, 180.0f);
-    OrientationController::ResetInstanceForTests();
 }
 
 TEST(GameplayManager, ChangeGameModeStoresADifferentModeAndDuplicatesGo) {
     using Torvane::Gameplay::GameMode;
     using Torvane::Gameplay::Core::GameplayManager;
-    GameplayManager::ResetInstanceForTests();
     HeadlessHarness harness;
     auto& manager = harness.ActiveScene().CreateObject("gameplay").AddComponent<GameplayManager>();
     harness.ActiveScene().CreateObject("duplicate").AddComponent<GameplayManager>();
@@ -129,5 +122,4 @@ TEST(GameplayManager, ChangeGameModeStoresADifferentModeAndDuplicatesGo) {
     manager.ChangeGameMode(GameMode::Puzzles);
     EXPECT_EQ(manager.selectedGameMode(), GameMode::Puzzles);
     EXPECT_EQ(GameplayManager::gameplayController(), nullptr);
-    GameplayManager::ResetInstanceForTests();
 }

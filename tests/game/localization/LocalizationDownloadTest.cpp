@@ -1,3 +1,4 @@
+#include "game/app/LocalizationServices.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "game/localization/HttpLanguageDownloader.h"
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 using namespace Torvane::Localization;
+using Torvane::App::GameLocalizationServices;
 using Torvane::Data::Security::EncryptionUtility;
 using Torvane::Platform::Files;
 using namespace std::chrono_literals;
@@ -22,15 +24,13 @@ namespace {
 
 class LocalizationDownloadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
+    void SetUp() override { NewRun(); }
+
+    // A fresh runtime: what the next application start sees (tables and seal start empty).
+    void NewRun() {
+        m_harness.reset();
+        m_harness = std::make_unique<Torvane::Platform::HeadlessHarness>();
         EncryptionUtility::Configure("localisation test phrase", "device-1");
-    }
-    void TearDown() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
-        EncryptionUtility::ResetForTests();
     }
 
     LocalizationManager& Make(ApplicationLanguage selected) {
@@ -38,16 +38,16 @@ protected:
         services.dataFolder = m_folder.Path();
         services.selectedLanguage = [selected] { return selected; };
         services.deviceLanguageCode = "en";
-        m_object = &m_harness.ActiveScene().CreateObject("localization");
+        m_object = &m_harness->ActiveScene().CreateObject("localization");
         m_manager = &m_object->AddComponent<LocalizationManager>(std::move(services));
         // The start-up runs at the end of the first frame.
-        m_harness.Step();
+        m_harness->Step();
         return *m_manager;
     }
 
     void DestroyManager() {
         m_object->Destroy();
-        m_harness.Step();
+        m_harness->Step();
         m_manager = nullptr;
     }
 
@@ -69,7 +69,7 @@ protected:
     Torvane::Testing::TempFolder m_folder;
     std::shared_ptr<Torvane::Platform::HttpClient> m_client =
         std::make_shared<Torvane::Platform::HttpClient>();
-    Torvane::Platform::HeadlessHarness m_harness;
+    std::unique_ptr<Torvane::Platform::HeadlessHarness> m_harness;
     Torvane::Platform::GameObject* m_object = nullptr;
     LocalizationManager* m_manager = nullptr;
 };
@@ -103,7 +103,7 @@ TEST_F(LocalizationDownloadTest, AnHtmlPageWithStatus200LeavesTheCacheAndTextsAl
     ASSERT_FALSE(cached.empty());
 
     DestroyManager();
-    LocalizationManager::ResetTables();
+    NewRun();
     m_server.Script("/texts/fr",
                     Torvane::Testing::ScriptedReply::Answer(200, "<html>Log in</html>", "text/html"));
     Make(ApplicationLanguage::French);

@@ -1,5 +1,6 @@
 #include "game/localization/LocalizationManager.h"
 
+#include "platform/app/AppInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -45,8 +46,6 @@ LanguageDownloadReply Ok(std::string body) {
 class LocalizationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
         m_folder =
             std::filesystem::temp_directory_path() /
             ("torvane-localization-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -62,11 +61,7 @@ protected:
         m_builtIn[ApplicationLanguage::Hindi] = R"({"play":"खेलें"})";
     }
 
-    void TearDown() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     LocalizationManager& Make(bool online = true) {
         LocalizationManager::Services services;
@@ -88,7 +83,7 @@ protected:
         services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
         m_object = &m_harness.ActiveScene().CreateObject("localization");
         m_manager = &m_object->AddComponent<LocalizationManager>(std::move(services));
-        m_manager->SubscribeLanguageUpdated(
+        m_updateSubscription = m_manager->ev_OnLanguageUpdated.Subscribe(
             [this](ApplicationLanguage language) { m_updates.push_back(language); });
         return *m_manager;
     }
@@ -127,6 +122,7 @@ protected:
     std::string m_deviceCode = "en";
     std::vector<std::string> m_breadcrumbs;
     std::vector<ApplicationLanguage> m_updates;
+    Torvane::Platform::EventSubscription m_updateSubscription;
     HeadlessHarness m_harness;
     GameObject* m_object = nullptr;
     LocalizationManager* m_manager = nullptr;
@@ -314,6 +310,22 @@ TEST_F(LocalizationManagerTest, NoManagerNoTablesAndUnknownDeviceLanguage) {
     EXPECT_TRUE(log.Contains("[LocalizationManager] Language with code not found: ca", LogLevel::Warning));
 }
 
+// Without a manager the desktop's code goes through the same table mapping as the first-start default.
+TEST(LocalizationManagerWithoutInstance, DeviceLanguageMapsTheDesktopCodeToTheTable) {
+    HeadlessHarness harness;
+    const struct {
+        const char* code;
+        ApplicationLanguage expected;
+    } cases[] = {{"id", ApplicationLanguage::Indonesian},
+                 {"nb", ApplicationLanguage::Norwegian},
+                 {"de", ApplicationLanguage::German}};
+    for (const auto& row : cases) {
+        Torvane::Platform::AppInfo::SetLanguageOverride(row.code);
+        LogCapture quiet;
+        EXPECT_EQ(LocalizationManager::GetDeviceApplicationLanguage(), row.expected) << row.code;
+    }
+}
+
 TEST_F(LocalizationManagerTest, ASecondManagerIsRemovedAndDoesNoStartUp) {
     StartManager();
     auto& second = m_harness.ActiveScene()
@@ -354,8 +366,6 @@ TEST_F(LocalizationManagerTest, DownloadsWithoutTextsAreRefusedAndMissingTextsSh
         SCOPED_TRACE(row.body);
         std::filesystem::remove_all(m_folder / "Languages");
         m_downloader->requests.clear();
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
         StartManager();
         LogCapture log;
         m_downloader->Answer(0, Ok(row.body));
@@ -367,8 +377,6 @@ TEST_F(LocalizationManagerTest, DownloadsWithoutTextsAreRefusedAndMissingTextsSh
         DestroyManager();
 
         // Offline later: the cached download (or, when refused, the built-in texts) is what shows.
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
         StartManager(false);
         EXPECT_EQ(LocalizationManager::GetValue("play"), row.play);
         EXPECT_EQ(LocalizationManager::GetValue("quit"), row.quit);

@@ -1,4 +1,5 @@
 #include "game/localization/LocalizedText.h"
+#include "game/app/LocalizationServices.h"
 #include "game/localization/HttpLanguageDownloader.h"
 #include "game/localization/LocalizationManager.h"
 
@@ -23,6 +24,7 @@
 
 using namespace Torvane::Localization;
 using namespace Torvane::Platform;
+using Torvane::App::GameLocalizationServices;
 
 namespace {
 
@@ -44,8 +46,6 @@ int LinesOf(const LocalizedText& text) {
 class LocalizedTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
         LocalizationManager::Services services;
         services.builtInJson = [](ApplicationLanguage language) -> std::string {
             static const std::map<ApplicationLanguage, std::string> tables = {
@@ -60,11 +60,7 @@ protected:
         services.deviceLanguageCode = "en";
         m_services = std::move(services);
     }
-    void TearDown() override {
-        LocalizationManager::ResetInstanceForTests();
-        LocalizationManager::ResetTables();
-        Screen::Reset();
-    }
+    void TearDown() override { Screen::Reset(); }
 
     LocalizedText& MakeLabel(const std::string& key, float spacing) {
         auto& object = m_harness.ActiveScene().CreateObject(key);

@@ -12,11 +12,11 @@ auto ById(ABTestId id) {
 } // namespace
 
 void ABTestData::Load() {
-    SaveFiles::LoadFromFileOverride(FILENAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILENAME, *this);
 }
 
 void ABTestData::Save() {
-    SaveFiles::SaveToFile(FILENAME, *this);
+    (void)SaveFiles::SaveToFile(FILENAME, *this);
 }
 
 ABTest ABTestData::GetABTest(ABTestId testId) const {

@@ -5,6 +5,7 @@
 
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/IDataContainer.h"
+#include "game/data/json/StoredList.h"
 
 namespace Torvane::Data {
 
@@ -24,13 +25,18 @@ public:
     // Replaces the entry of the same test or appends it.
     void SetABTest(const ABTest& test);
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("m_abTests", self.m_abTests);
+        const Json::DroppedElements dropped(FILENAME, self.m_droppedElementsOnLoad);
+        Json::VisitStoredList(visit, "m_abTests", self.m_abTests, Json::StoredList::Keyed);
     }
 
 private:
     std::vector<ABTest> m_abTests;
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

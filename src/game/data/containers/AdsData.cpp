@@ -11,11 +11,11 @@ AdRevenueRegistry::AdRevenueRegistry(AdType type, double value, Utility::TimeOfD
       date(DateTimeUtility::SerializeDateTime(when, DateTimeUtility::FORMAT_DATE)) {}
 
 void AdsData::Load() {
-    SaveFiles::LoadFromFileOverride(K_FileName, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_FileName, *this);
 }
 
 void AdsData::Save() {
-    SaveFiles::SaveToFile(K_FileName, *this);
+    (void)SaveFiles::SaveToFile(K_FileName, *this);
 }
 
 void AdsData::ResetData() {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/data/containers/IDataContainer.h"
+#include "game/data/json/FiniteNumber.h"
+#include "game/data/json/StoredList.h"
 #include "game/utility/DateTimeUtility.h"
 
 namespace Torvane::Data {
@@ -24,7 +26,7 @@ struct AdRevenueRegistry {
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
         visit("adType", self.adType);
-        visit("revenue", self.revenue);
+        Json::VisitFinite(visit, "revenue", self.revenue);
         visit("date", self.date);
     }
 };
@@ -41,12 +43,20 @@ public:
     void Save() override;
     void ResetData() override;
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(K_FileName, self.m_droppedElementsOnLoad);
         visit("advertisingId", self.advertisingId);
-        visit("revenue_pending_banners", self.revenue_pending_banners);
-        visit("revenue_registry_24h", self.revenue_registry_24h);
+        Json::VisitFinite(visit, "revenue_pending_banners", self.revenue_pending_banners);
+        Json::VisitStoredList(visit, "revenue_registry_24h", self.revenue_registry_24h,
+                              Json::StoredList::Keyed);
     }
+
+private:
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

@@ -7,14 +7,14 @@
 namespace Torvane::Data {
 
 void GameplayData::Load() {
-    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
 }
 
 void GameplayData::Save() {
     if (hasGameInProgress)
-        SaveFiles::SaveToFile(FILE_NAME, *this);
+        (void)SaveFiles::SaveToFile(FILE_NAME, *this);
     else
-        SaveFiles::DeleteFile(FILE_NAME);
+        (void)SaveFiles::DeleteFile(FILE_NAME);
 }
 
 void GameplayData::ResetData() {

@@ -7,6 +7,7 @@
 
 #include "game/data/containers/IDataContainer.h"
 #include "game/data/json/GameplayRecordsJson.h"
+#include "game/data/json/StoredList.h"
 #include "game/gameplay/core/EndGameResult.h"
 #include "game/gameplay/core/GameMode.h"
 #include "game/ui/ScreenType.h"
@@ -42,21 +43,29 @@ public:
     bool IsValid(const PuzzlesData& puzzles) const;
     bool IsGameFinished() const { return endGameResult.endingState != Gameplay::Core::EndGameState::None; }
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        const Json::DroppedElements dropped(FILE_NAME, self.m_droppedElementsOnLoad);
         visit("hasGameInProgress", self.hasGameInProgress);
         auto result = Json::Ref(self.endGameResult);
         visit("endGameResult", result);
         visit("InitialFEN", self.InitialFEN);
-        visit("moves", self.moves);
+        Json::VisitStoredList(visit, "moves", self.moves, Json::StoredList::Positional);
         visit("moveIndex", self.moveIndex);
         visit("ownerScreen", self.ownerScreen);
         visit("targetGameMode", self.targetGameMode);
         visit("playerPerspective", self.playerPerspective);
         visit("lastMove_source", self.lastMove_source);
         visit("lastMove_target", self.lastMove_target);
-        visit("check_squares", self.check_squares);
+        Json::VisitStoredList(visit, "check_squares", self.check_squares, Json::StoredList::Positional,
+                              std::uint8_t{255});
     }
+
+private:
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

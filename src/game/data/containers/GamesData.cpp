@@ -14,14 +14,14 @@ auto ById(std::int32_t id) {
 } // namespace
 
 void GamesData::Load() {
-    SaveFiles::LoadFromFileOverride(FILENAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILENAME, *this);
 }
 
 void GamesData::Save() {
     if (m_chessGames.empty())
-        SaveFiles::DeleteFile(FILENAME);
+        (void)SaveFiles::DeleteFile(FILENAME);
     else
-        SaveFiles::SaveToFile(FILENAME, *this);
+        (void)SaveFiles::SaveToFile(FILENAME, *this);
 }
 
 void GamesData::SetGame(const ChessGameData& data) {

@@ -7,6 +7,7 @@
 
 #include "game/data/containers/IDataContainer.h"
 #include "game/data/json/GameplayRecordsJson.h"
+#include "game/data/json/StoredList.h"
 #include "game/gameplay/data/ChessGameData.h"
 
 namespace Torvane::Data {
@@ -32,13 +33,18 @@ public:
     bool Remove(std::int32_t id);
     const std::vector<StoredChessGame>& Games() const { return m_chessGames; }
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("chessGames", self.m_chessGames);
+        const Json::DroppedElements dropped(FILENAME, self.m_droppedElementsOnLoad);
+        Json::VisitStoredList(visit, "chessGames", self.m_chessGames, Json::StoredList::Keyed);
     }
 
 private:
     std::vector<StoredChessGame> m_chessGames;
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

@@ -9,6 +9,9 @@ public:
     virtual void Load() = 0;
     virtual void Save() = 0;
     virtual void ResetData() = 0;
+    // Whether the last load had to leave out elements of the file it read (the file holds more than the
+    // container does); the first save after such a load keeps a copy of the file.
+    virtual bool DroppedElementsOnLoad() const { return false; }
 
 protected:
     IDataContainer() = default;

@@ -13,11 +13,11 @@ namespace Torvane::Data {
 using Gameplay::Lessons::TutorialID;
 
 void PlayerProgress::Load() {
-    SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_FILENAME, *this);
 }
 
 void PlayerProgress::Save() {
-    SaveFiles::SaveToFile(K_FILENAME, *this);
+    (void)SaveFiles::SaveToFile(K_FILENAME, *this);
 }
 
 void PlayerProgress::ResetData() {
@@ -28,6 +28,8 @@ void PlayerProgress::ResetData() {
 
 LevelProgress* PlayerProgress::GetLevelProgress(int levelIndex) {
     if (levelIndex < 0) return nullptr;
+    // Only the level table grows the list: an index from elsewhere cannot make it huge.
+    if (!HasLevel(levelIndex) && levelIndex >= COMPUTER_LEVEL_COUNT) return nullptr;
     while (static_cast<int>(levelsProgress.size()) <= levelIndex) levelsProgress.emplace_back();
     return &levelsProgress[static_cast<std::size_t>(levelIndex)];
 }
@@ -125,11 +127,30 @@ void PlayerProgress::MigrateStatistics(UserData& userData) const {
     for (std::size_t level = 0; level < levelsProgress.size(); ++level) {
         const LevelProgress& entry = levelsProgress[level];
         if (entry.IsLocked) break;
-        for (int i = 0; i < entry.GamesWon; ++i) stats.RegisterVictory(static_cast<int>(level));
-        for (int i = 0; i < entry.GamesLost; ++i) stats.RegisterDefeat(static_cast<int>(level));
+        // One step per level, whatever the counts: the same lists as one RegisterVictory per win.
+        stats.RegisterVictories(static_cast<int>(level), entry.GamesWon);
+        stats.RegisterDefeats(static_cast<int>(level), entry.GamesLost);
     }
     userData.Save();
     GamePreferences::SetPlayerVSAIStatsMigrated(true);
+}
+
+void LevelProgress::ClampCounts() {
+    GamesWon = std::max(GamesWon, 0);
+    GamesDraw = std::max(GamesDraw, 0);
+    GamesLost = std::max(GamesLost, 0);
+}
+
+void PlayerProgress::UnlockResetLevels(std::vector<LevelProgress>& levels,
+                                       const std::vector<std::size_t>& reset) {
+    // From the last one back, so that a reset level that was unlocked counts for the ones before it.
+    for (auto it = reset.rbegin(); it != reset.rend(); ++it) {
+        const std::size_t index = *it;
+        const bool laterUnlocked =
+            std::any_of(levels.begin() + static_cast<std::ptrdiff_t>(index) + 1, levels.end(),
+                        [](const LevelProgress& l) { return !l.IsLocked; });
+        levels[index].IsLocked = !(index == 0 || laterUnlocked);
+    }
 }
 
 } // namespace Torvane::Data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/data/containers/IDataContainer.h"
 #include "game/data/containers/PuzzlesData.h"
 #include "game/data/containers/TutorialID.h"
+#include "game/data/json/StoredList.h"
 
 namespace Torvane::Data {
 
@@ -24,7 +26,11 @@ struct LevelProgress {
     LevelProgress() = default;
     explicit LevelProgress(bool locked) : IsLocked(locked) {}
 
-    std::int32_t GetTotalGames() const { return GamesWon + GamesDraw + GamesLost; }
+    // Summed wide and capped, since stored counts may each be near the limit.
+    std::int32_t GetTotalGames() const {
+        const std::int64_t total = std::int64_t{GamesWon} + std::int64_t{GamesDraw} + std::int64_t{GamesLost};
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+    }
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
@@ -32,7 +38,11 @@ struct LevelProgress {
         visit("GamesWon", self.GamesWon);
         visit("GamesDraw", self.GamesDraw);
         visit("GamesLost", self.GamesLost);
+        if constexpr (Json::IsReading<Self>) self.ClampCounts();
     }
+
+    // Counts are never negative; a stored negative count reads as 0.
+    void ClampCounts();
 };
 
 struct PuzzleProgress {
@@ -101,14 +111,26 @@ public:
     // Copies the per-level results into the user statistics once, saves them and marks the copy done.
     void MigrateStatistics(UserData& userData) const;
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("levelsProgress", self.levelsProgress);
-        visit("puzzlesProgress", self.puzzlesProgress);
-        visit("tutorialProgress", self.tutorialProgress);
+        const Json::DroppedElements dropped(K_FILENAME, self.m_droppedElementsOnLoad);
+        using Json::StoredList;
+        const auto resetLevels =
+            Json::VisitStoredList(visit, "levelsProgress", self.levelsProgress, StoredList::Positional);
+        if constexpr (Json::IsReading<Self>) UnlockResetLevels(self.levelsProgress, resetLevels);
+        Json::VisitStoredList(visit, "puzzlesProgress", self.puzzlesProgress, StoredList::Keyed);
+        Json::VisitStoredList(visit, "tutorialProgress", self.tutorialProgress, StoredList::Keyed);
     }
 
 private:
+    // A level entry that could not be read keeps its place. Levels unlock in order, so it was unlocked when
+    // it is level 0 (always unlocked) or a later level is unlocked; otherwise it stays locked.
+    static void UnlockResetLevels(std::vector<LevelProgress>& levels, const std::vector<std::size_t>& reset);
+
+    bool m_droppedElementsOnLoad = false;
     std::vector<LevelProgress> levelsProgress;
     std::vector<PuzzleProgress> puzzlesProgress;
     std::vector<TutorialProgress> tutorialProgress;

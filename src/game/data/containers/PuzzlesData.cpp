@@ -5,11 +5,11 @@
 namespace Torvane::Data {
 
 void PuzzlesData::Load() {
-    SaveFiles::LoadFromFileOverride(K_FileName, *this);
+    (void)SaveFiles::LoadFromFileOverride(K_FileName, *this);
 }
 
 void PuzzlesData::Save() {
-    SaveFiles::SaveToFile(K_FileName, *this);
+    (void)SaveFiles::SaveToFile(K_FileName, *this);
 }
 
 void PuzzlesData::ResetData() {

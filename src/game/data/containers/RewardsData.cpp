@@ -12,11 +12,11 @@ auto ByType(GameItemType type) {
 } // namespace
 
 void RewardsData::Load() {
-    SaveFiles::LoadFromFileOverride(FileName, *this);
+    (void)SaveFiles::LoadFromFileOverride(FileName, *this);
 }
 
 void RewardsData::Save() {
-    SaveFiles::SaveToFile(FileName, *this);
+    (void)SaveFiles::SaveToFile(FileName, *this);
 }
 
 RewardItemData RewardsData::GetRewardItem(GameItemType itemType) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/data/containers/IDataContainer.h"
+#include "game/data/json/StoredList.h"
 #include "game/utility/CooldownData.h"
 
 namespace Torvane::Data {
@@ -44,13 +45,18 @@ public:
     void SetRewardItem(GameItemType itemType, const Utility::TimeOfDay::CooldownData& cooldown);
     const std::vector<RewardItemData>& Items() const { return m_rewardItems; }
 
+    // Whether the last overlay of its file dropped (or reset) an unreadable element of a stored list.
+    bool DroppedElementsOnLoad() const override { return m_droppedElementsOnLoad; }
+
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("m_rewardItems", self.m_rewardItems);
+        const Json::DroppedElements dropped(FileName, self.m_droppedElementsOnLoad);
+        Json::VisitStoredList(visit, "m_rewardItems", self.m_rewardItems, Json::StoredList::Keyed);
     }
 
 private:
     std::vector<RewardItemData> m_rewardItems;
+    bool m_droppedElementsOnLoad = false;
 };
 
 } // namespace Torvane::Data

@@ -5,11 +5,11 @@
 namespace Torvane::Data {
 
 void TutorialData::Load() {
-    SaveFiles::LoadFromFileOverride(FILENAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILENAME, *this);
 }
 
 void TutorialData::Save() {
-    SaveFiles::SaveToFile(FILENAME, *this);
+    (void)SaveFiles::SaveToFile(FILENAME, *this);
 }
 
 void TutorialData::ResetData() {

@@ -8,11 +8,11 @@
 namespace Torvane::Data {
 
 void UnlockeablesData::Load() {
-    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
 }
 
 void UnlockeablesData::Save() {
-    SaveFiles::SaveToFile(FILE_NAME, *this);
+    (void)SaveFiles::SaveToFile(FILE_NAME, *this);
 }
 
 int UnlockeablesData::NextHintUnlockLevel() {

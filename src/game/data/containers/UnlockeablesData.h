@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/data/containers/IDataContainer.h"
+#include "game/data/json/StoredList.h"
 
 namespace Torvane::Data {
 
@@ -35,6 +36,10 @@ public:
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
         visit("m_nextHintUnlockLevel", self.m_nextHintUnlockLevel);
+        // Every computed level is at least N_LEVELS_TO_UNLOCK; anything below reads as not yet computed.
+        if constexpr (Json::IsReading<Self>) {
+            if (self.m_nextHintUnlockLevel < N_LEVELS_TO_UNLOCK) self.m_nextHintUnlockLevel = -1;
+        }
     }
 
 private:

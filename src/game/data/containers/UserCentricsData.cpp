@@ -5,11 +5,11 @@
 namespace Torvane::Data {
 
 void UserCentricsData::Load() {
-    SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
+    (void)SaveFiles::LoadFromFileOverride(FILE_NAME, *this);
 }
 
 void UserCentricsData::Save() {
-    SaveFiles::SaveToFile(FILE_NAME, *this);
+    (void)SaveFiles::SaveToFile(FILE_NAME, *this);
 }
 
 } // namespace Torvane::Data

@@ -5,6 +5,7 @@
 #include "platform/app/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Sha256.h"
 
 namespace Torvane::Data {
 
@@ -14,13 +15,14 @@ std::string ContentIndicatorState::CurrentAppVersion() {
 
 void UserData::Load() {
     if (!SaveFiles::FileExists(K_fileName)) return;
-    SaveFiles::LoadFromFileOverride(K_fileName, *this);
-    if (DPHash.empty()) ReloadDPHash();
+    (void)SaveFiles::LoadFromFileOverride(K_fileName, *this);
+    // A registered user's code is derived again, so a code stored in an older, reversible form is replaced.
+    if (DPHash.empty() || IsValid()) ReloadDPHash();
     OnUserInfoUpdated.Raise();
 }
 
 void UserData::Save() {
-    SaveFiles::SaveToFile(K_fileName, *this);
+    (void)SaveFiles::SaveToFile(K_fileName, *this);
 }
 
 void UserData::ResetData() {
@@ -37,7 +39,8 @@ void UserData::SetUserInfo(std::string_view newUserID, std::string_view newAcces
     accessToken = newAccessToken;
     ReloadDPHash();
     OnUserInfoUpdated.Raise();
-    Platform::Log::Info("New user info = ID: " + userID);
+    // The user id and the token are credentials of the server: neither is written to the log.
+    Platform::Log::Info("New user info stored");
 }
 
 std::string UserData::MakeDPHash(std::string_view id, std::string_view token) {
@@ -53,7 +56,16 @@ std::string UserData::MakeDPHash(std::string_view id, std::string_view token) {
     // A token without any piece (an unregistered user) leaves no code.
     if (last.empty()) return {};
     const std::string text = "CHESS-" + std::string(last) + "-" + std::string(id);
-    return Platform::Base64::Encode(Platform::AsBytes(text));
+    // One-way: the code is shown on screen and put into page addresses, so it must not give back the token
+    // or the user id. The first 16 bytes of the digest in URL-safe Base64 without padding (22 characters).
+    const auto digest = Platform::Sha256::Digest(Platform::AsBytes(text));
+    std::string code = Platform::Base64::Encode(std::span<const std::uint8_t>(digest.data(), DP_HASH_BYTES));
+    for (char& c : code) {
+        if (c == '+') c = '-';
+        if (c == '/') c = '_';
+    }
+    while (!code.empty() && code.back() == '=') code.pop_back();
+    return code;
 }
 
 void UserData::ReloadDPHash() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/data/json/StoredList.h"
 #include "game/data/security/SafeBool.h"
 #include "game/data/security/SafeInt.h"
 #include "platform/core/Event.h"
@@ -17,6 +18,7 @@ public:
     // Raised with the change actually made to the count.
     Platform::Event<std::int32_t> OnHintsUpdated;
 
+    // Always within [0, MAX_HINTS]: a stored count outside it reads as the nearest bound.
     const Security::SafeInt& Hints() const { return m_hints; }
     // Stores the value clamped to [0, MAX_HINTS] with a fresh mask. Callers save the user record.
     void Hints(const Security::SafeInt& value);
@@ -30,6 +32,7 @@ public:
     static void JsonFields(Self& self, Visit&& visit) {
         visit("m_hints", self.m_hints);
         visit("m_adsRemoved", self.m_adsRemoved);
+        if constexpr (Json::IsReading<Self>) self.m_hints = self.m_hints.Clamped(0, MAX_HINTS);
     }
 
 private:

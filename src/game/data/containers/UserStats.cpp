@@ -1,6 +1,7 @@
 #include "game/data/containers/UserStats.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "game/data/containers/IDataContainer.h"
@@ -10,10 +11,14 @@ namespace Torvane::Data {
 
 namespace {
 
-void AddResult(std::vector<std::uint32_t>& list, int index) {
-    if (index < 0 || index >= COMPUTER_LEVEL_COUNT) return;
+// Adds `count` results at a level, as `count` single additions would; the list grows only when a result is
+// added, and a count stops at the 32-bit maximum rather than wrapping to 0.
+void AddResults(std::vector<std::uint32_t>& list, int index, std::int64_t count) {
+    if (index < 0 || index >= COMPUTER_LEVEL_COUNT || count <= 0) return;
     if (static_cast<int>(list.size()) <= index) list.resize(static_cast<std::size_t>(index) + 1, 0U);
-    ++list[static_cast<std::size_t>(index)];
+    std::uint32_t& total = list[static_cast<std::size_t>(index)];
+    total = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(std::int64_t{total} + count, std::numeric_limits<std::uint32_t>::max()));
 }
 
 } // namespace
@@ -31,10 +36,12 @@ void UserStats::ResetUserStats() {
 }
 
 void UserStats::RegisterGamePlayed(Utility::TimeOfDay::DateTime nowUtc) {
-    if (initialGamesPlayed.GetValue() <= 4) initialGamesPlayed = initialGamesPlayed + Security::SafeInt(1);
+    if (initialGamesPlayed.GetValue() < INITIAL_GAMES_COUNTED)
+        initialGamesPlayed = initialGamesPlayed + Security::SafeInt(1);
     const int day = Utility::TimeOfDay::DateTimeUtility::DayOfMonth(nowUtc);
     if (day == games_played_day && !games_played_data.empty()) {
-        ++games_played_data.back();
+        std::int32_t& today = games_played_data.back();
+        if (today < std::numeric_limits<std::int32_t>::max()) ++today;
         return;
     }
     if (static_cast<int>(games_played_data.size()) >= AVG_GAMES_MAX_DAYS)
@@ -45,11 +52,27 @@ void UserStats::RegisterGamePlayed(Utility::TimeOfDay::DateTime nowUtc) {
 }
 
 void UserStats::RegisterVictory(int difficultyIndex) {
-    AddResult(games_won, difficultyIndex);
+    AddResults(games_won, difficultyIndex, 1);
 }
 
 void UserStats::RegisterDefeat(int difficultyIndex) {
-    AddResult(games_lost, difficultyIndex);
+    AddResults(games_lost, difficultyIndex, 1);
+}
+
+void UserStats::RegisterVictories(int difficultyIndex, std::int64_t count) {
+    AddResults(games_won, difficultyIndex, count);
+}
+
+void UserStats::RegisterDefeats(int difficultyIndex, std::int64_t count) {
+    AddResults(games_lost, difficultyIndex, count);
+}
+
+void UserStats::ClampCounts() {
+    initialGamesPlayed = initialGamesPlayed.Clamped(0, INITIAL_GAMES_COUNTED);
+    // At most AVG_GAMES_MAX_DAYS days are kept, the newest.
+    if (static_cast<int>(games_played_data.size()) > AVG_GAMES_MAX_DAYS)
+        games_played_data.erase(games_played_data.begin(), games_played_data.end() - AVG_GAMES_MAX_DAYS);
+    for (std::int32_t& games : games_played_data) games = std::max(games, 0);
 }
 
 float UserStats::GetAvgGamesPlayed() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/data/json/StoredList.h"
 #include "game/data/security/SafeInt.h"
 #include "game/utility/CooldownData.h"
 #include "game/utility/DateTimeUtility.h"
@@ -15,6 +16,8 @@ class UserSettings;
 struct UserStats {
     static constexpr int AVG_GAMES_MAX_DAYS = 30;
     static constexpr std::int32_t RESET_ELO = 200;
+    // Games started are counted up to this number and then left.
+    static constexpr std::int32_t INITIAL_GAMES_COUNTED = 5;
 
     Security::SafeInt initialGamesPlayed{0};
     std::vector<std::int32_t> games_played_data;
@@ -32,21 +35,31 @@ struct UserStats {
     // Levels outside the computer's level table are ignored.
     void RegisterVictory(int difficultyIndex);
     void RegisterDefeat(int difficultyIndex);
+    // As many results at once as that many single calls (a count of 0 or less changes nothing). A level's
+    // count stops at the 32-bit maximum.
+    void RegisterVictories(int difficultyIndex, std::int64_t count);
+    void RegisterDefeats(int difficultyIndex, std::int64_t count);
     float GetAvgGamesPlayed() const;
     float GetVictoryDefeatRatio(const UserSettings& settings) const;
     float GetSkillRatio(const UserSettings& settings) const;
 
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
+        using Json::StoredList;
         visit("initialGamesPlayed", self.initialGamesPlayed);
-        visit("games_played_data", self.games_played_data);
+        Json::VisitStoredList(visit, "games_played_data", self.games_played_data, StoredList::Positional);
         visit("games_played_day", self.games_played_day);
         visit("player_elo", self.player_elo);
-        visit("games_won", self.games_won);
-        visit("games_lost", self.games_lost);
+        Json::VisitStoredList(visit, "games_won", self.games_won, StoredList::Positional);
+        Json::VisitStoredList(visit, "games_lost", self.games_lost, StoredList::Positional);
         visit("ratingCooldown", self.ratingCooldown);
         visit("hasCompletedRating", self.hasCompletedRating);
+        if constexpr (Json::IsReading<Self>) self.ClampCounts();
     }
+
+    // Counts are never negative, games started stop at INITIAL_GAMES_COUNTED and at most AVG_GAMES_MAX_DAYS
+    // days are kept.
+    void ClampCounts();
 };
 
 } // namespace Torvane::Data

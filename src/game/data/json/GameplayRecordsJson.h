@@ -2,9 +2,10 @@
 
 #include <type_traits>
 
-#include "platform/io/Json.h"
+#include "game/data/json/StoredList.h"
 #include "game/gameplay/core/EndGameResult.h"
 #include "game/gameplay/data/ChessGameData.h"
+#include "platform/io/Json.h"
 
 // Stored keys of the gameplay records kept inside the save files. The records themselves stay plain; these
 // adapters give them their JSON form.
@@ -46,9 +47,12 @@ struct StoredChessGame : Gameplay::Data::ChessGameData {
 
     static void JsonFields(auto& self, auto& fields) {
         auto result = Json::Ref(self.endGameResult);
-        fields("id", self.id)("targetScreen", self.targetScreen)("targetGameMode", self.targetGameMode)(
-            "moves", self.moves)("endGameResult", result)("fen", self.fen)("moveIndex", self.moveIndex)(
-            "playerPerspective", self.playerPerspective);
+        fields("id", self.id)("targetScreen", self.targetScreen)("targetGameMode", self.targetGameMode);
+        // A move that cannot be read keeps its place as an empty text, which is no move: the game cannot
+        // resume as a different one.
+        Json::VisitStoredList(fields, "moves", self.moves, Json::StoredList::Positional);
+        fields("endGameResult", result)("fen", self.fen)("moveIndex", self.moveIndex)("playerPerspective",
+                                                                                      self.playerPerspective);
     }
 };
 

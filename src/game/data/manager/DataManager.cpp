@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/SaveGameUtil.h"
 #include "game/data/preferences/GamePreferences.h"
@@ -25,20 +27,37 @@ void DataManager::SetDeviceId(std::string deviceId) {
     EncryptionUtility::Configure(EncryptionUtility::PassPhrase(), std::move(deviceId));
 }
 
+void DataManager::ConfigureSeal() {
+    const bool read = SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, m_saveSettings);
+    if (!read || m_saveSettings.passPhrase.empty()) {
+        // Sealing with a made-up phrase would lock the player out of their own files later, and reading
+        // with none would set every file aside: this run neither saves nor moves a file.
+        m_saveSettings.passPhrase.clear();
+        const std::string message =
+            fmt::format("[DataManager] no valid save-file pass phrase in {}: nothing is saved in this run",
+                        SettingsAssets::SAVE_SETTINGS);
+        Platform::Log::Error(message);
+        SaveFiles::ReportNonFatal("[Error] " + message);
+    }
+    // Files of older installs were sealed with the device's identifier; it is the second key tried.
+    std::string deviceId = m_services.deviceId;
+    if (deviceId.empty()) deviceId = EncryptionUtility::DeviceId();
+    if (deviceId.empty()) deviceId = Platform::DeviceId::Get();
+    EncryptionUtility::Configure(m_saveSettings.passPhrase, std::move(deviceId));
+}
+
 void DataManager::Awake() {
     if (!RegisterSingleton()) return;
-    SaveFiles::SetPersistentDataPath(SaveFiles::PersistentDataPath());
+    SaveFiles::SetPersistentDataPath(m_services.dataFolder.empty() ? SaveFiles::PersistentDataPath()
+                                                                   : m_services.dataFolder);
+    if (m_services.reportNonFatal) SaveFiles::SetNonFatalReporter(m_services.reportNonFatal);
+    // Temporaries of writes that a crash cut short: the files they were meant to replace are whole.
+    SaveFiles::RemoveStaleTemporaries();
 
-    SettingsAssets::Load(SettingsAssets::SAVE_SETTINGS, m_saveSettings);
     SettingsAssets::Load(SettingsAssets::BOARD_RESOURCES, m_boardResources);
     SettingsAssets::Load(SettingsAssets::UI_RESOURCES, m_uiResources);
     SettingsAssets::Load(SettingsAssets::USER_SETTINGS, m_userSettings);
-    if (m_saveSettings.passPhrase.empty())
-        Platform::Log::Warning("[DataManager] no save-file pass phrase is configured");
-    // Files of older installs were sealed with the device's identifier; it is the second key tried.
-    std::string deviceId = EncryptionUtility::DeviceId();
-    if (deviceId.empty()) deviceId = Platform::DeviceId::Get();
-    EncryptionUtility::Configure(m_saveSettings.passPhrase, std::move(deviceId));
+    ConfigureSeal();
 
     // A failed write is reported on the main thread, through the executor, once this frame's work is done.
     const auto self = Platform::Handle<DataManager>::From(*this);
@@ -64,10 +83,10 @@ Platform::Task<> DataManager::Initialize() {
     const auto self = Platform::Handle<DataManager>::From(*this);
     co_await Platform::Yield();
     if (!self.IsAlive()) co_return;
-    ValidateDataDirectory();
+    (void)ValidateDataDirectory();
     co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
     if (!self.IsAlive()) co_return;
-    SaveFiles::MoveOldFiles();
+    (void)SaveFiles::MoveOldFiles();
     co_await Platform::Delay(GamePreferences::ASYNC_SKIP_DELAY);
     if (!self.IsAlive()) co_return;
     m_gameplayData.Load();

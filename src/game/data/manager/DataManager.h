@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,24 @@ namespace Torvane::Data {
 
 // Owns one live instance of every data container and the settings assets. When it wakes it reads the
 // settings, configures the save-file seal and loads the user, A/B and consent containers; Initialize (a
-// start-up module) moves old files, migrates the legacy game and loads everything else. Main thread only.
+// start-up module) moves old files, migrates the legacy game and loads everything else.
+//
+// Threads: main thread only.
 class DataManager final : public Utility::SceneSingleton<DataManager> {
 public:
+    // What the manager takes from outside; an empty field takes the platform's own.
+    struct Services {
+        // The data folder whose "Data" folder holds the save files.
+        std::filesystem::path dataFolder;
+        // The device's identifier, the second key of files sealed by older installs.
+        std::string deviceId;
+        // The crash reporter's non-fatal report (unreadable files, failed writes).
+        std::function<void(const std::string&)> reportNonFatal;
+    };
+
+    DataManager() = default;
+    explicit DataManager(Services services) : m_services(std::move(services)) {}
+
     static constexpr std::string_view FILE_EXTENSION = SaveFiles::FILE_EXTENSION;
     static constexpr std::string_view DATA_DIRECTORY_NAME = SaveFiles::DATA_DIRECTORY_NAME;
 
@@ -83,8 +99,10 @@ public:
         return SaveFiles::GetFilePath(fileName);
     }
     static bool FileExists(std::string_view fileName) { return SaveFiles::FileExists(fileName); }
-    static void DeleteFile(std::string_view fileName) { SaveFiles::DeleteFile(fileName); }
-    static bool ValidateDataDirectory() { return SaveFiles::ValidateDataDirectory(); }
+    static Platform::Result<void> DeleteFile(std::string_view fileName) {
+        return SaveFiles::DeleteFile(fileName);
+    }
+    static Platform::Result<void> ValidateDataDirectory() { return SaveFiles::ValidateDataDirectory(); }
 
 protected:
     void Awake() override;
@@ -93,7 +111,9 @@ protected:
 private:
     static DataManager& Live();
     void ScheduleStatsMigration();
+    void ConfigureSeal();
 
+    Services m_services;
     BoardResources m_boardResources;
     UIResources m_uiResources;
     UserSettings m_userSettings;

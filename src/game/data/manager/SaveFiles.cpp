@@ -1,10 +1,12 @@
 #include "game/data/manager/SaveFiles.h"
 
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "game/core/RuntimeState.h"
 #include "game/data/security/EncryptionUtility.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
@@ -13,34 +15,35 @@
 namespace Torvane::Data {
 
 namespace fs = std::filesystem;
+using Platform::Error;
 using Platform::Files;
 using Platform::Log;
 using Platform::OrderedJson;
 using Platform::Result;
+using Security::EncryptionUtility;
 
 namespace {
 
-struct Hooks {
+// What one runtime knows about its save files.
+struct SaveFilesState {
     std::optional<fs::path> dataPath;
-    // Unreadable files that could not be moved aside: never written over in this run.
-    std::set<fs::path> keptUnreadable;
+    // Files that could not be read (kept in place or moved aside): never written over in this run.
+    std::set<fs::path> keptAsIs;
+    // Files whose copy was taken before their first save of this run.
+    std::set<fs::path> backedUp;
     SaveFiles::WriteFailureHandler writeFailure;
     SaveFiles::NonFatalReporter nonFatal;
+    SaveFiles::Reader reader;
     SaveFiles::Writer writer;
 };
 
-Hooks& GetHooks() {
-    static Hooks hooks;
-    return hooks;
-}
-
-void SendNonFatal(const std::string& message) {
-    if (GetHooks().nonFatal) GetHooks().nonFatal(message);
+SaveFilesState& State() {
+    return Utility::CurrentState<SaveFilesState>();
 }
 
 void HandleWriteFailure(const std::string& error) {
-    if (GetHooks().writeFailure)
-        GetHooks().writeFailure(error);
+    if (State().writeFailure)
+        State().writeFailure(error);
     else
         SaveFiles::ReportWriteFailure(error);
 }
@@ -50,22 +53,24 @@ bool IsJsonObject(std::string_view text) {
     return parsed && parsed.Value().is_object();
 }
 
-// "<name>.stale", then "<name>.stale-2", ...: never over another file, never ending in the save extension.
-fs::path StaleName(const fs::path& path) {
-    fs::path candidate = path.string() + ".stale";
-    for (int n = 2; Files::Exists(candidate); ++n) candidate = fmt::format("{}.stale-{}", path.string(), n);
+// "<name><suffix>", then "<name><suffix>-2", ...: never over another file, never ending in the save
+// extension.
+fs::path FreeName(const fs::path& path, std::string_view suffix) {
+    fs::path candidate = path.string() + std::string(suffix);
+    for (int n = 2; Files::Exists(candidate); ++n)
+        candidate = fmt::format("{}{}-{}", path.string(), suffix, n);
     return candidate;
 }
 
 } // namespace
 
 void SaveFiles::SetPersistentDataPath(fs::path path) {
-    GetHooks().dataPath = std::move(path);
+    State().dataPath = std::move(path);
 }
 
 fs::path SaveFiles::PersistentDataPath() {
-    const Hooks& hooks = GetHooks();
-    return hooks.dataPath ? *hooks.dataPath : Platform::Paths::DataFolder();
+    const SaveFilesState& state = State();
+    return state.dataPath ? *state.dataPath : Platform::Paths::DataFolder();
 }
 
 fs::path SaveFiles::GetFilePath(std::string_view fileName) {
@@ -82,113 +87,155 @@ bool SaveFiles::FileExists(std::string_view fileName) {
     return Files::Exists(GetFilePath(fileName));
 }
 
-bool SaveFiles::ValidateDataDirectory() {
-    Result<void> made = Files::MakeFolder(PersistentDataPath() / DATA_DIRECTORY_NAME);
-    if (!made) Log::Warning(fmt::format("[DataManager] cannot create the save folder: {}", made.Message()));
-    return made.Ok();
+bool SaveFiles::IsKeptAsIs(std::string_view fileName) {
+    return State().keptAsIs.contains(GetFilePath(fileName));
 }
 
-void SaveFiles::DeleteFile(std::string_view fileName) {
-    Result<void> deleted = Files::Delete(GetFilePath(fileName));
+Result<void> SaveFiles::ValidateDataDirectory() {
+    Result<void> made = Files::MakeFolder(PersistentDataPath() / DATA_DIRECTORY_NAME);
+    if (!made) Log::Warning(fmt::format("[DataManager] cannot create the save folder: {}", made.Message()));
+    return made;
+}
+
+Result<void> SaveFiles::DeleteFile(std::string_view fileName) {
+    const fs::path path = GetFilePath(fileName);
+    if (State().keptAsIs.contains(path)) return Error{fmt::format("'{}' is kept as it is", path.string())};
+    Result<void> deleted = Files::Delete(path);
     if (!deleted)
         Log::Warning(
             fmt::format("[DataManager] cannot delete save file {}: {}", fileName, deleted.Message()));
+    return deleted;
 }
 
 Result<std::string> SaveFiles::SaveToJSON(std::string_view json, bool encrypted) {
     if (!encrypted) return std::string(json);
-    return Security::EncryptionUtility::EncryptString(json);
+    return EncryptionUtility::EncryptString(json);
 }
 
-bool SaveFiles::SaveToPath(const fs::path& path, std::string_view json, bool encrypted) {
-    ValidateDataDirectory();
+Result<void> SaveFiles::SaveToPath(const fs::path& path, std::string_view json, bool encrypted) {
+    // Said once at start: without a pass phrase nothing is sealed, so nothing is saved.
+    if (encrypted && !EncryptionUtility::HasPassPhrase())
+        return Error{"no save-file pass phrase is configured; nothing is saved"};
+    (void)ValidateDataDirectory();
     Result<std::string> contents = SaveToJSON(json, encrypted);
     if (!contents) {
         HandleWriteFailure(contents.Message());
-        return false;
+        return contents.GetError();
     }
     // The old file is replaced only once the new text is complete on the disk.
     return WriteToDisk(path, contents.Value());
 }
 
-bool SaveFiles::WriteToDisk(const fs::path& path, std::string_view contents) {
-    const Hooks& hooks = GetHooks();
-    if (hooks.keptUnreadable.contains(path)) {
-        HandleWriteFailure(
-            fmt::format("'{}' holds data that could not be read and is kept as it is", path.string()));
-        return false;
+Result<void> SaveFiles::WriteToDisk(const fs::path& path, std::string_view contents) {
+    const SaveFilesState& state = State();
+    if (state.keptAsIs.contains(path)) {
+        const std::string error =
+            fmt::format("'{}' holds data that could not be read and is kept as it is", path.string());
+        HandleWriteFailure(error);
+        return Error{error};
     }
-    Result<void> written = hooks.writer ? hooks.writer(path, contents) : Files::WriteText(path, contents);
-    if (written) return true;
-    HandleWriteFailure(written.Message());
-    return false;
+    Result<void> written = state.writer ? state.writer(path, contents) : Files::WriteText(path, contents);
+    if (!written) HandleWriteFailure(written.Message());
+    return written;
 }
 
 void SaveFiles::ReportWriteFailure(const std::string& error) {
     Log::Warning(fmt::format("It was not possible to write savegame to disk: {}", error));
-    SendNonFatal(fmt::format("[Error] error while trying to save game progress to disk: {}", error));
+    ReportNonFatal(fmt::format("[Error] error while trying to save game progress to disk: {}", error));
 }
 
-std::optional<OrderedJson> SaveFiles::Decode(std::string_view fileText, bool encrypted, std::string& error) {
+void SaveFiles::ReportNonFatal(const std::string& message) {
+    if (State().nonFatal) State().nonFatal(message);
+}
+
+Result<OrderedJson> SaveFiles::Decode(std::string_view fileText, bool encrypted) {
     std::string text(fileText);
     if (encrypted) {
-        Result<std::string> plain = Security::EncryptionUtility::DecryptString(fileText, IsJsonObject);
-        if (!plain) {
-            error = plain.Message();
-            return std::nullopt;
-        }
+        Result<std::string> plain = EncryptionUtility::DecryptString(fileText, IsJsonObject);
+        if (!plain) return plain.GetError();
         text = std::move(plain.Value());
     }
     Result<OrderedJson> parsed = Platform::Json::Parse(text);
-    if (!parsed || !parsed.Value().is_object()) {
-        error = parsed ? "the text is not a JSON object" : parsed.Message();
-        return std::nullopt;
-    }
-    return std::move(parsed.Value());
+    if (!parsed) return parsed.GetError();
+    if (!parsed.Value().is_object()) return Error{"the text is not a JSON object"};
+    return parsed;
 }
 
 void SaveFiles::SetAside(const fs::path& path, std::string_view fileName, const std::string& reason) {
     Result<fs::path> aside = Files::MoveAside(path);
-    if (!aside) GetHooks().keptUnreadable.insert(path);
+    State().keptAsIs.insert(path);
     const std::string where =
         aside ? aside.Value().filename().string() : "in place (" + aside.Message() + ")";
     Log::Warning(
         fmt::format("[DataManager] save file {} cannot be read ({}); kept it as {} and started from the "
                     "defaults",
                     fileName, reason, where));
-    SendNonFatal(fmt::format("[Error] unreadable save file {}: {}", fileName, reason));
+    ReportNonFatal(fmt::format("[Error] unreadable save file {}: {}", fileName, reason));
 }
 
-SaveFiles::LoadResult SaveFiles::ReadJson(std::string_view fileName, bool encrypted, OrderedJson& out) {
+void SaveFiles::KeepAsIs(const fs::path& path, std::string_view fileName, const std::string& reason) {
+    State().keptAsIs.insert(path);
+    Log::Warning(fmt::format("[DataManager] save file {} cannot be read ({}); kept it in place, started from "
+                             "the defaults and will not save over it in this run",
+                             fileName, reason));
+    ReportNonFatal(fmt::format("[Error] unreadable save file {}: {}", fileName, reason));
+}
+
+void SaveFiles::KeepBackupBeforeFirstSave(std::string_view fileName) {
+    SaveFilesState& state = State();
     const fs::path path = GetFilePath(fileName);
-    if (!Files::Exists(path)) return LoadResult::Missing;
+    if (state.backedUp.contains(path) || state.keptAsIs.contains(path) || !Files::Exists(path)) return;
+    // The file still holds what the load left out; its copy is taken before the save replaces it.
+    const fs::path backup = FreeName(path, BACKUP_SUFFIX);
     Result<std::string> text = Files::ReadText(path);
+    Result<void> copied = text ? Files::WriteText(backup, text.Value()) : Result<void>(text.GetError());
+    if (!copied) {
+        KeepAsIs(path, fileName,
+                 "no copy could be kept of the elements its load left out: " + copied.Message());
+        return;
+    }
+    state.backedUp.insert(path);
+    Log::Warning(fmt::format("[DataManager] save file {} held elements that could not be read; kept a copy "
+                             "as {} before saving over it",
+                             fileName, backup.filename().string()));
+}
+
+Result<SaveFiles::LoadStatus> SaveFiles::ReadJson(std::string_view fileName, bool encrypted,
+                                                  OrderedJson& out) {
+    const fs::path path = GetFilePath(fileName);
+    if (!Files::Exists(path)) return LoadStatus::Missing;
+    const SaveFilesState& state = State();
+    Result<std::string> text = state.reader ? state.reader(path) : Files::ReadText(path);
     if (!text) {
-        // Unreadable from the disk itself (rights, I/O): leave the file where it is for the next start.
-        Log::Warning(fmt::format("[DataManager] cannot read save file {}: {}", fileName, text.Message()));
-        return LoadResult::Unreadable;
+        // Unreadable from the disk itself (rights, I/O): the file stays where it is for the next start.
+        KeepAsIs(path, fileName, text.Message());
+        return text.GetError();
     }
-    if (text.Value().find_first_not_of(" \t\r\n") == std::string::npos) return LoadResult::Empty;
-    std::string error;
-    std::optional<OrderedJson> json = Decode(text.Value(), encrypted, error);
+    if (text.Value().find_first_not_of(" \t\r\n") == std::string::npos) return LoadStatus::Empty;
+    Result<OrderedJson> json = Decode(text.Value(), encrypted);
     if (!json) {
-        SetAside(path, fileName, error);
-        return LoadResult::Unreadable;
+        // Without a pass phrase every file would fail: a configuration error never moves a file aside.
+        if (encrypted && !EncryptionUtility::HasPassPhrase())
+            KeepAsIs(path, fileName, json.Message());
+        else
+            SetAside(path, fileName, json.Message());
+        return json.GetError();
     }
-    out = std::move(*json);
-    return LoadResult::Loaded;
+    out = std::move(json.Value());
+    return LoadStatus::Loaded;
 }
 
-std::string SaveFiles::GetJSONValueFromFile(std::string_view fileName, bool encrypted) {
+Result<std::string> SaveFiles::GetJSONValueFromFile(std::string_view fileName, bool encrypted) {
     OrderedJson json;
-    return ReadJson(fileName, encrypted, json) == LoadResult::Loaded ? Platform::Json::Dump(json)
-                                                                     : std::string{};
+    Result<LoadStatus> status = ReadJson(fileName, encrypted, json);
+    if (!status) return status.GetError();
+    return status.Value() == LoadStatus::Loaded ? Platform::Json::Dump(json) : std::string{};
 }
 
-int SaveFiles::MoveOldFiles() {
+Result<int> SaveFiles::MoveOldFiles() {
     const fs::path root = PersistentDataPath();
     Result<std::vector<std::string>> names = Files::List(root);
-    if (!names) return 0;
+    if (!names) return names.GetError();
     int moved = 0;
     for (const std::string& name : names.Value()) {
         const fs::path source = root / name;
@@ -196,7 +243,7 @@ int SaveFiles::MoveOldFiles() {
         if (!name.ends_with(FILE_EXTENSION) || !fs::is_regular_file(source, code)) continue;
         const fs::path destination = root / DATA_DIRECTORY_NAME / name;
         if (Files::Exists(destination)) {
-            const fs::path stale = StaleName(source);
+            const fs::path stale = FreeName(source, ".stale");
             Result<void> renamed = Files::Move(source, stale);
             Log::Warning(
                 fmt::format("[DataManager] kept {} in {}; the older copy {}", name, DATA_DIRECTORY_NAME,
@@ -214,20 +261,34 @@ int SaveFiles::MoveOldFiles() {
     return moved;
 }
 
+int SaveFiles::RemoveStaleTemporaries() {
+    const fs::path root = PersistentDataPath();
+    int removed = 0;
+    for (const fs::path& folder : {root, root / DATA_DIRECTORY_NAME}) {
+        Result<int> count = Platform::RemoveStaleTemporaries(folder);
+        if (count)
+            removed += count.Value();
+        else
+            Log::Warning("[DataManager] cannot clear interrupted writes: " + count.Message());
+    }
+    if (removed > 0) Log::Info(fmt::format("[DataManager] removed {} files of interrupted writes", removed));
+    return removed;
+}
+
 void SaveFiles::SetWriteFailureHandler(WriteFailureHandler handler) {
-    GetHooks().writeFailure = std::move(handler);
+    State().writeFailure = std::move(handler);
 }
 
 void SaveFiles::SetNonFatalReporter(NonFatalReporter reporter) {
-    GetHooks().nonFatal = std::move(reporter);
+    State().nonFatal = std::move(reporter);
+}
+
+void SaveFiles::SetReader(Reader reader) {
+    State().reader = std::move(reader);
 }
 
 void SaveFiles::SetWriter(Writer writer) {
-    GetHooks().writer = std::move(writer);
-}
-
-void SaveFiles::ResetForTests() {
-    GetHooks() = Hooks{};
+    State().writer = std::move(writer);
 }
 
 } // namespace Torvane::Data

@@ -21,9 +21,10 @@ using TorvaneEngine::NotationUtility;
 
 bool SaveGameUtil::ReplayMoves(std::string_view fen, std::span<const std::uint16_t> moves,
                                std::vector<std::string>* uci, std::string* finalFen) {
-    if (!NotationUtility::IsValidFEN(fen)) return false;
+    const auto position = NotationUtility::TryParseFEN(fen);
+    if (!position) return false;
     ChessBoard board;
-    board.LoadPosition(fen);
+    board.LoadPosition(*position);
     ChessBoard::MoveList list{};
     for (const std::uint16_t move : moves) {
         // A stored code must be one of the position's moves: a board accepts some codes no game could play.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/RuntimeState.h"
 #include "game/data/settings/LegalLinks.h"
 #include "game/data/settings/SettingsAssets.h"
 #include "game/localization/ApplicationLanguage.h"
@@ -18,104 +19,73 @@ using Utility::TimeOfDay::DateTimeUtility;
 
 namespace {
 
-// The cached values, filled from the store on first use.
-struct Values {
-    bool displayPieceMoves = true;
-    bool highlightPieces = false;
-    bool sounds = true;
-    bool music = true;
-    std::uint8_t aiLevel = 0;
-    std::uint8_t language = GamePreferences::ENGLISH_LANGUAGE;
-    std::uint8_t skinType = 0;
-    std::uint8_t defaultColorMode = GamePreferences::NONE_INDEX;
-    std::uint8_t selectedMode = GamePreferences::NONE_INDEX;
-    bool tutorialOfferDisplayed = false;
-    std::uint8_t avatar = 0;
-    bool statsMigrated = false;
-    bool euCountry = false;
-    bool firstRun = true;
-    bool consentStatus = true;
-    std::uint8_t decreaseDifficulty = GamePreferences::NONE_INDEX;
-    bool personalizedAds = true;
-    DateTime sessionTime = DateTimeUtility::MinValue();
-    bool highlightSelf = false;
-    bool highlightOpponent = false;
-};
+using Values = GamePreferences::Values;
 
-struct State {
+struct PreferencesState {
+    std::shared_ptr<Platform::PreferenceStore> owned;
     Platform::PreferenceStore* store = nullptr;
     std::function<std::uint8_t()> deviceLanguage;
     std::optional<Values> values;
     Platform::Event<> avatarUpdated;
 };
 
-State& GetState() {
-    static State state;
-    return state;
+PreferencesState& State() {
+    return Utility::CurrentState<PreferencesState>();
 }
 
 Platform::PreferenceStore& Store() {
-    State& s = GetState();
+    PreferencesState& s = State();
     return s.store ? *s.store : Platform::PreferenceStore::Default();
 }
 
-bool ReadFlag(std::string_view key, bool fallback) {
-    return Store().GetInt(key, fallback ? 1 : 0) > 0;
+// One stored value in its stored form: flags 0/1 (true when above 0), bytes as their low 8 bits, the date
+// as text.
+void Read(std::string_view key, bool& field) {
+    field = Store().GetInt(key, field ? 1 : 0) > 0;
+}
+void Read(std::string_view key, std::uint8_t& field) {
+    field = static_cast<std::uint8_t>(Store().GetInt(key, field) & 0xFF);
+}
+void Read(std::string_view key, DateTime& field) {
+    field = DateTimeUtility::ParseDateTime(Store().GetString(key, ""), DateTimeUtility::FORMAT_DATE);
 }
 
-std::uint8_t ReadByte(std::string_view key, std::uint8_t fallback) {
-    return static_cast<std::uint8_t>(Store().GetInt(key, fallback) & 0xFF);
+// Writes go to the store at once; a failed write keeps the value for this run and is logged.
+void Warn(std::string_view key, const Platform::Result<void>& written) {
+    if (!written)
+        Platform::Log::Warning(fmt::format("[GamePreferences] cannot store {}: {}", key, written.Message()));
+}
+void Write(std::string_view key, bool value) {
+    Warn(key, Store().SetInt(key, value ? 1 : 0));
+}
+void Write(std::string_view key, std::uint8_t value) {
+    Warn(key, Store().SetInt(key, value));
+}
+void Write(std::string_view key, const DateTime& value) {
+    Warn(key,
+         Store().SetString(key, DateTimeUtility::SerializeDateTime(value, DateTimeUtility::FORMAT_DATE)));
 }
 
 Values& Cached() {
-    State& s = GetState();
+    PreferencesState& s = State();
     if (!s.values) {
-        using P = GamePreferences;
         Values v;
-        v.displayPieceMoves = ReadFlag(P::K_DisplayPieceMoves, true);
-        v.highlightPieces = ReadFlag(P::K_HightlightPieces, false);
-        v.sounds = ReadFlag(P::K_SoundsInApp, true);
-        v.music = ReadFlag(P::K_MusicInApp, true);
-        v.aiLevel = ReadByte(P::K_SleectedAILevel, 0);
-        v.language =
-            ReadByte(P::K_selectedLanguage,
-                     s.deviceLanguage ? s.deviceLanguage()
-                                      : static_cast<std::uint8_t>(Localization::SystemApplicationLanguage()));
-        v.skinType = ReadByte(P::K_selectedSkinTypeIndex, 0);
-        v.defaultColorMode = ReadByte(P::K_defaultColorMode, P::NONE_INDEX);
-        v.selectedMode = ReadByte(P::k_selectedModeIndex, P::NONE_INDEX);
-        v.tutorialOfferDisplayed = ReadFlag(P::K_tutorialOfferDisplayed, false);
-        v.avatar = ReadByte(P::K_AvatarIndex, 0);
-        v.statsMigrated = ReadFlag(P::K_playervsAIStatsMigrated, false);
-        v.euCountry = ReadFlag(P::K_IsEUCountry, false);
-        v.firstRun = ReadFlag(P::K_first_run, true);
-        v.consentStatus = ReadFlag(P::K_cmp_consent_status, true);
-        v.decreaseDifficulty = ReadByte(P::K_decreaseAIDifficultyIndex, P::NONE_INDEX);
-        v.personalizedAds = ReadFlag(P::k_personalizedAds, true);
-        v.sessionTime = DateTimeUtility::ParseDateTime(Store().GetString(P::k_sessionTime, ""),
-                                                       DateTimeUtility::FORMAT_DATE);
-        v.highlightSelf = ReadFlag(P::k_highlightSelfCapturablePieces, false);
-        v.highlightOpponent = ReadFlag(P::k_highlightOpponentCapturablePieces, false);
+        v.language = s.deviceLanguage ? s.deviceLanguage()
+                                      : static_cast<std::uint8_t>(Localization::SystemApplicationLanguage());
+        Values::Fields(v, [](std::string_view key, auto& field) { Read(key, field); });
         s.values = v;
     }
     return *s.values;
 }
 
-// Writes go to the store at once; a failed write keeps the value for this run and is logged by the store.
-void WriteInt(std::string_view key, int value) {
-    Platform::Result<void> written = Store().SetInt(key, value);
-    if (!written)
-        Platform::Log::Warning(fmt::format("[GamePreferences] cannot store {}: {}", key, written.Message()));
-}
-
-void SetFlag(bool Values::*field, std::string_view key, bool value) {
-    Cached().*field = value;
-    WriteInt(key, value ? 1 : 0);
-}
-
-void SetByte(std::uint8_t Values::*field, std::string_view key, std::uint8_t value) {
-    Cached().*field = value;
-    WriteInt(key, value);
+// Stores one field and writes it under its key from the table.
+template <class T>
+void Set(T Values::*member, T value) {
+    Values& v = Cached();
+    v.*member = value;
+    Values::Fields(v, [&](std::string_view key, auto& field) {
+        if (static_cast<const void*>(&field) == static_cast<const void*>(&(v.*member))) Write(key, field);
+    });
 }
 
 } // namespace
@@ -140,61 +110,65 @@ const std::string& GamePreferences::URL_PRIVACY_POLICY() {
 }
 
 Platform::Event<>& GamePreferences::OnAvatarIndexUpdated() {
-    return GetState().avatarUpdated;
+    return State().avatarUpdated;
+}
+
+void GamePreferences::SetStore(std::shared_ptr<Platform::PreferenceStore> store) {
+    PreferencesState& s = State();
+    s.owned = std::move(store);
+    s.store = s.owned.get();
+    s.values.reset();
 }
 
 void GamePreferences::SetStore(Platform::PreferenceStore* store) {
-    GetState().store = store;
-    GetState().values.reset();
+    PreferencesState& s = State();
+    s.owned.reset();
+    s.store = store;
+    s.values.reset();
 }
 
 void GamePreferences::SetDeviceLanguageSource(std::function<std::uint8_t()> source) {
-    GetState().deviceLanguage = std::move(source);
-    GetState().values.reset();
+    State().deviceLanguage = std::move(source);
+    State().values.reset();
 }
 
-void GamePreferences::ResetForTests() {
-    State& s = GetState();
-    s.store = nullptr;
-    s.deviceLanguage = {};
-    s.values.reset();
-    s.avatarUpdated.Clear();
+const GamePreferences::Values& GamePreferences::Current() {
+    return Cached();
 }
 
-#define TORVANE_FLAG_PREFERENCE(Name, field, key)                                                            \
+#define TORVANE_FLAG_PREFERENCE(Name, field)                                                                 \
     bool GamePreferences::Name() {                                                                           \
         return Cached().field;                                                                               \
     }                                                                                                        \
     void GamePreferences::Set##Name(bool value) {                                                            \
-        SetFlag(&Values::field, key, value);                                                                 \
+        Set(&Values::field, value);                                                                          \
     }
-#define TORVANE_BYTE_PREFERENCE(Name, field, key)                                                            \
+#define TORVANE_BYTE_PREFERENCE(Name, field)                                                                 \
     std::uint8_t GamePreferences::Name() {                                                                   \
         return Cached().field;                                                                               \
     }                                                                                                        \
     void GamePreferences::Set##Name(std::uint8_t value) {                                                    \
-        SetByte(&Values::field, key, value);                                                                 \
+        Set(&Values::field, value);                                                                          \
     }
 
-TORVANE_FLAG_PREFERENCE(Gameplay_DisplayPieceMoves, displayPieceMoves, K_DisplayPieceMoves)
-TORVANE_FLAG_PREFERENCE(Gameplay_HightlightPieces, highlightPieces, K_HightlightPieces)
-TORVANE_FLAG_PREFERENCE(SoundsInApp, sounds, K_SoundsInApp)
-TORVANE_FLAG_PREFERENCE(MusicInApp, music, K_MusicInApp)
-TORVANE_BYTE_PREFERENCE(SelectedAILevelIndex, aiLevel, K_SleectedAILevel)
-TORVANE_BYTE_PREFERENCE(SelectedLanguageIndex, language, K_selectedLanguage)
-TORVANE_BYTE_PREFERENCE(SelectedSkinTypeIndex, skinType, K_selectedSkinTypeIndex)
-TORVANE_BYTE_PREFERENCE(DefaultColorModeIndex, defaultColorMode, K_defaultColorMode)
-TORVANE_BYTE_PREFERENCE(SelectedModeIndex, selectedMode, k_selectedModeIndex)
-TORVANE_FLAG_PREFERENCE(TutorialOfferDisplayed, tutorialOfferDisplayed, K_tutorialOfferDisplayed)
-TORVANE_FLAG_PREFERENCE(PlayerVSAIStatsMigrated, statsMigrated, K_playervsAIStatsMigrated)
-TORVANE_FLAG_PREFERENCE(IsEUCountry, euCountry, K_IsEUCountry)
-TORVANE_FLAG_PREFERENCE(FirstRun, firstRun, K_first_run)
-TORVANE_FLAG_PREFERENCE(CMPConsentStatus, consentStatus, K_cmp_consent_status)
-TORVANE_BYTE_PREFERENCE(DecreaseAIDifficultyIndex, decreaseDifficulty, K_decreaseAIDifficultyIndex)
-TORVANE_FLAG_PREFERENCE(PersonalizedAds, personalizedAds, k_personalizedAds)
-TORVANE_FLAG_PREFERENCE(HighlightSelfCapturablePieces, highlightSelf, k_highlightSelfCapturablePieces)
-TORVANE_FLAG_PREFERENCE(HighlightOpponentCapturablePieces, highlightOpponent,
-                        k_highlightOpponentCapturablePieces)
+TORVANE_FLAG_PREFERENCE(Gameplay_DisplayPieceMoves, displayPieceMoves)
+TORVANE_FLAG_PREFERENCE(Gameplay_HightlightPieces, highlightPieces)
+TORVANE_FLAG_PREFERENCE(SoundsInApp, sounds)
+TORVANE_FLAG_PREFERENCE(MusicInApp, music)
+TORVANE_BYTE_PREFERENCE(SelectedAILevelIndex, aiLevel)
+TORVANE_BYTE_PREFERENCE(SelectedLanguageIndex, language)
+TORVANE_BYTE_PREFERENCE(SelectedSkinTypeIndex, skinType)
+TORVANE_BYTE_PREFERENCE(DefaultColorModeIndex, defaultColorMode)
+TORVANE_BYTE_PREFERENCE(SelectedModeIndex, selectedMode)
+TORVANE_FLAG_PREFERENCE(TutorialOfferDisplayed, tutorialOfferDisplayed)
+TORVANE_FLAG_PREFERENCE(PlayerVSAIStatsMigrated, statsMigrated)
+TORVANE_FLAG_PREFERENCE(IsEUCountry, euCountry)
+TORVANE_FLAG_PREFERENCE(FirstRun, firstRun)
+TORVANE_FLAG_PREFERENCE(CMPConsentStatus, consentStatus)
+TORVANE_BYTE_PREFERENCE(DecreaseAIDifficultyIndex, decreaseDifficulty)
+TORVANE_FLAG_PREFERENCE(PersonalizedAds, personalizedAds)
+TORVANE_FLAG_PREFERENCE(HighlightSelfCapturablePieces, highlightSelf)
+TORVANE_FLAG_PREFERENCE(HighlightOpponentCapturablePieces, highlightOpponent)
 
 #undef TORVANE_FLAG_PREFERENCE
 #undef TORVANE_BYTE_PREFERENCE
@@ -205,8 +179,8 @@ std::uint8_t GamePreferences::AvatarIndex() {
 
 void GamePreferences::SetAvatarIndex(std::uint8_t value) {
     if (Cached().avatar == value) return;
-    SetByte(&Values::avatar, K_AvatarIndex, value);
-    GetState().avatarUpdated.Raise();
+    Set(&Values::avatar, value);
+    State().avatarUpdated.Raise();
 }
 
 DateTime GamePreferences::SessionTime() {
@@ -214,12 +188,7 @@ DateTime GamePreferences::SessionTime() {
 }
 
 void GamePreferences::SetSessionTime(DateTime value) {
-    Cached().sessionTime = value;
-    Platform::Result<void> written = Store().SetString(
-        k_sessionTime, DateTimeUtility::SerializeDateTime(value, DateTimeUtility::FORMAT_DATE));
-    if (!written)
-        Platform::Log::Warning(
-            fmt::format("[GamePreferences] cannot store {}: {}", k_sessionTime, written.Message()));
+    Set(&Values::sessionTime, value);
 }
 
 int GamePreferences::AIElo(int levelIndex) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,11 @@ class PreferenceStore;
 namespace Torvane::Data {
 
 // The typed front of the preference store. Every key is read once, on first use, and every setter writes its
-// key through at once (flags as 0/1, bytes as 0..255, the session time as FORMAT_DATE text in UTC).
+// key through at once (flags as 0/1, bytes as 0..255, the session time as FORMAT_DATE text in UTC). The
+// store, the cached values and the avatar event belong to the current runtime, so a new runtime reads the
+// store afresh.
+//
+// Threads: main thread only.
 class GamePreferences {
 public:
     static constexpr std::string_view K_DisplayPieceMoves = "Gameplay_DisplayPieceMoves";
@@ -64,13 +69,12 @@ public:
     // Raised when the avatar changes.
     static Platform::Event<>& OnAvatarIndexUpdated();
 
-    // The store behind the preferences (the platform's default store until set) and the device's language,
-    // the default of the language key (the desktop's language until set). Both take effect at the next first
-    // use.
+    // The store behind the preferences (the platform's default store until set; a plain pointer must
+    // outlive the runtime) and the device's language, the default of the language key (the desktop's
+    // language until set). Both take effect at the next first use.
+    static void SetStore(std::shared_ptr<Platform::PreferenceStore> store);
     static void SetStore(Platform::PreferenceStore* store);
     static void SetDeviceLanguageSource(std::function<std::uint8_t()> source);
-    // Forgets the cached values, the store and the language source (tests).
-    static void ResetForTests();
 
     static void Init() {}
     static void ClearPreferences() {}
@@ -116,6 +120,60 @@ public:
     static void SetHighlightSelfCapturablePieces(bool value);
     static bool HighlightOpponentCapturablePieces();
     static void SetHighlightOpponentCapturablePieces(bool value);
+
+    // Every stored value, listed once: its key, its field and (the field's initial value) its default. The
+    // table drives the first read, every write and the defaults test. The language's default is the
+    // device's language, given by the language source.
+    struct Values {
+        bool displayPieceMoves = true;
+        bool highlightPieces = false;
+        bool sounds = true;
+        bool music = true;
+        std::uint8_t aiLevel = 0;
+        std::uint8_t language = ENGLISH_LANGUAGE;
+        std::uint8_t skinType = 0;
+        std::uint8_t defaultColorMode = NONE_INDEX;
+        std::uint8_t selectedMode = NONE_INDEX;
+        bool tutorialOfferDisplayed = false;
+        std::uint8_t avatar = 0;
+        bool statsMigrated = false;
+        bool euCountry = false;
+        bool firstRun = true;
+        bool consentStatus = true;
+        std::uint8_t decreaseDifficulty = NONE_INDEX;
+        bool personalizedAds = true;
+        Utility::TimeOfDay::DateTime sessionTime = Utility::TimeOfDay::DateTimeUtility::MinValue();
+        bool highlightSelf = false;
+        bool highlightOpponent = false;
+
+        bool operator==(const Values&) const = default;
+
+        template <class Self, class Visit>
+        static void Fields(Self& self, Visit&& visit) {
+            visit(K_DisplayPieceMoves, self.displayPieceMoves);
+            visit(K_HightlightPieces, self.highlightPieces);
+            visit(K_SoundsInApp, self.sounds);
+            visit(K_MusicInApp, self.music);
+            visit(K_SleectedAILevel, self.aiLevel);
+            visit(K_selectedLanguage, self.language);
+            visit(K_selectedSkinTypeIndex, self.skinType);
+            visit(K_defaultColorMode, self.defaultColorMode);
+            visit(k_selectedModeIndex, self.selectedMode);
+            visit(K_tutorialOfferDisplayed, self.tutorialOfferDisplayed);
+            visit(K_AvatarIndex, self.avatar);
+            visit(K_playervsAIStatsMigrated, self.statsMigrated);
+            visit(K_IsEUCountry, self.euCountry);
+            visit(K_first_run, self.firstRun);
+            visit(K_cmp_consent_status, self.consentStatus);
+            visit(K_decreaseAIDifficultyIndex, self.decreaseDifficulty);
+            visit(k_personalizedAds, self.personalizedAds);
+            visit(k_sessionTime, self.sessionTime);
+            visit(k_highlightSelfCapturablePieces, self.highlightSelf);
+            visit(k_highlightOpponentCapturablePieces, self.highlightOpponent);
+        }
+    };
+    // The values as read from the store.
+    static const Values& Current();
 
     // The Elo of the selected computer level; a stored level past the table reads as the last one.
     static int CurrentAIElo();

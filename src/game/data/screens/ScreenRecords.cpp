@@ -1,22 +1,11 @@
 #include "game/data/screens/ScreenRecords.h"
 
-#include <memory>
+#include "game/core/RuntimeState.h"
 
 namespace Torvane::Data {
 
-namespace {
-
-std::unique_ptr<ScreenRecords>& Storage() {
-    static std::unique_ptr<ScreenRecords> records;
-    return records;
-}
-
-} // namespace
-
 ScreenRecords& ScreenRecords::Live() {
-    auto& records = Storage();
-    if (!records) records = std::make_unique<ScreenRecords>();
-    return *records;
+    return Utility::CurrentState<ScreenRecords>();
 }
 
 void ScreenRecords::Enable() {
@@ -28,10 +17,6 @@ void ScreenRecords::Enable() {
     live.m_horseRaceDialogData.OnEnable();
     live.m_endGameWatchDialogData.OnEnable();
     live.m_settingsData.Load();
-}
-
-void ScreenRecords::ResetForTests() {
-    Storage().reset();
 }
 
 } // namespace Torvane::Data

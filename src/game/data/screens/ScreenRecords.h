@@ -9,8 +9,11 @@
 
 namespace Torvane::Data {
 
-// The one live instance of each screen and dialog record. The memory-only records start empty at each
-// application start (Enable); the two preference-backed ones are loaded by the data start-up.
+// The one live instance of each screen and dialog record, kept per runtime (a new runtime starts with fresh
+// records). The memory-only records start empty at each application start (Enable); the two
+// preference-backed ones are loaded by the data start-up.
+//
+// Threads: main thread only.
 class ScreenRecords {
 public:
     static OfflineMenuData& offlineMenuData() { return Live().m_offlineMenuData; }
@@ -25,8 +28,6 @@ public:
     // What enabling the records does at start: memory records cleared, the settings read from the
     // preferences.
     static void Enable();
-    // Fresh records (tests).
-    static void ResetForTests();
 
 private:
     static ScreenRecords& Live();

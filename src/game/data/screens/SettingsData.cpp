@@ -1,22 +1,35 @@
 #include "game/data/screens/SettingsData.h"
 
+#include "game/core/RuntimeState.h"
 #include "game/data/preferences/GamePreferences.h"
 
 namespace Torvane::Data {
 
+namespace {
+
+// The settings' events belong to the runtime, like the record itself.
+struct SettingsEvents {
+    Platform::Event<SettingsData::ApplicationLanguage> languageUpdated;
+    Platform::Event<SettingsData::SkinType> skinChanged;
+    Platform::Event<> preferencesSaved;
+};
+
+SettingsEvents& Events() {
+    return Utility::CurrentState<SettingsEvents>();
+}
+
+} // namespace
+
 Platform::Event<SettingsData::ApplicationLanguage>& SettingsData::OnSlectedLanguageUpdated() {
-    static Platform::Event<ApplicationLanguage> event;
-    return event;
+    return Events().languageUpdated;
 }
 
 Platform::Event<SettingsData::SkinType>& SettingsData::OnSkinChanged() {
-    static Platform::Event<SkinType> event;
-    return event;
+    return Events().skinChanged;
 }
 
 Platform::Event<>& SettingsData::OnPreferencesSaved() {
-    static Platform::Event<> event;
-    return event;
+    return Events().preferencesSaved;
 }
 
 void SettingsData::Load() {

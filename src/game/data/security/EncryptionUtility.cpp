@@ -1,10 +1,10 @@
 #include "game/data/security/EncryptionUtility.h"
 
 #include <map>
-#include <mutex>
 
 #include <fmt/format.h>
 
+#include "game/core/RuntimeState.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Crypto.h"
@@ -17,54 +17,50 @@ using Platform::Result;
 
 namespace {
 
-struct State {
-    std::mutex mutex;
+// The seal of one runtime: the configured phrases and the keys derived so far.
+struct SealState {
     std::string passPhrase;
     std::string deviceId;
     std::map<std::string, Bytes, std::less<>> keys;
 };
 
-State& GetState() {
-    static State state;
-    return state;
+SealState* FindSeal() {
+    return Utility::FindCurrentState<SealState>();
+}
+
+SealState* CurrentSeal() {
+    return Platform::Runtime::TryCurrent() ? &Utility::CurrentState<SealState>() : nullptr;
 }
 
 } // namespace
 
 void EncryptionUtility::Configure(std::string passPhrase, std::string deviceId) {
-    State& s = GetState();
-    std::lock_guard lock(s.mutex);
+    SealState& s = Utility::CurrentState<SealState>();
     s.passPhrase = std::move(passPhrase);
     s.deviceId = std::move(deviceId);
 }
 
-const std::string& EncryptionUtility::PassPhrase() {
-    return GetState().passPhrase;
+std::string EncryptionUtility::PassPhrase() {
+    const SealState* s = FindSeal();
+    return s ? s->passPhrase : std::string();
 }
 
-const std::string& EncryptionUtility::DeviceId() {
-    return GetState().deviceId;
+std::string EncryptionUtility::DeviceId() {
+    const SealState* s = FindSeal();
+    return s ? s->deviceId : std::string();
 }
 
-void EncryptionUtility::ResetForTests() {
-    State& s = GetState();
-    std::lock_guard lock(s.mutex);
-    s.passPhrase.clear();
-    s.deviceId.clear();
-    s.keys.clear();
+bool EncryptionUtility::HasPassPhrase() {
+    return !PassPhrase().empty();
 }
 
 Result<Bytes> EncryptionUtility::DeriveKey(std::string_view password) {
-    State& s = GetState();
-    {
-        std::lock_guard lock(s.mutex);
-        if (const auto it = s.keys.find(password); it != s.keys.end()) return it->second;
-    }
+    SealState* s = CurrentSeal();
+    if (s)
+        if (const auto it = s->keys.find(password); it != s->keys.end()) return it->second;
     const auto salt = HashPassword(password);
     Result<Bytes> key = Platform::Crypto::Pbkdf2HmacSha1(AsBytes(password), salt, KEY_ITERATIONS, KEY_SIZE);
-    if (!key) return key;
-    std::lock_guard lock(s.mutex);
-    s.keys.emplace(std::string(password), key.Value());
+    if (key && s) s->keys.emplace(std::string(password), key.Value());
     return key;
 }
 
@@ -124,7 +120,10 @@ Result<Bytes> EncryptionUtility::DecryptByteArray(std::span<const std::uint8_t> 
 }
 
 Result<std::string> EncryptionUtility::EncryptString(std::string_view plainText) {
-    return EncryptString(plainText, PassPhrase());
+    const std::string passPhrase = PassPhrase();
+    // Sealing with no phrase would write files no later configured build could read.
+    if (!plainText.empty() && passPhrase.empty()) return Error{"no save-file pass phrase is configured"};
+    return EncryptString(plainText, passPhrase);
 }
 
 Result<std::string> EncryptionUtility::EncryptString(std::string_view plainText, std::string_view password) {
@@ -153,11 +152,13 @@ EncryptionUtility::DecryptString(std::string_view encryptedText,
         if (text && isReadable && !isReadable(text.Value())) return Error{"decrypted text is not readable"};
         return text;
     };
-    Result<std::string> first = attempt(PassPhrase());
+    const std::string passPhrase = PassPhrase();
+    const std::string deviceId = DeviceId();
+    Result<std::string> first = attempt(passPhrase);
     if (first) return first;
     Platform::Log::Warning(
         fmt::format("[EncryptionUtility] {}; trying the device identifier", first.Message()));
-    Result<std::string> second = attempt(DeviceId());
+    Result<std::string> second = attempt(deviceId);
     if (second) return second;
     return Error{fmt::format("{} (device identifier: {})", first.Message(), second.Message())};
 }

@@ -17,6 +17,10 @@ using Bytes = std::vector<std::uint8_t>;
 // The save-file seal: Base64 of IV (16 bytes) + AES-256-CBC/PKCS7 ciphertext, with the key derived by
 // PBKDF2-HMAC-SHA1 (1000 iterations, 32 bytes) from the pass phrase and salted with the pass phrase's MD5.
 // This obfuscates local files; the pass phrase ships with the game and is no secret.
+//
+// Threads: main thread only. The configured phrases and the derived keys belong to the current runtime
+// (a fresh runtime starts unconfigured); without a runtime the forms that take a password still work and
+// derive their key each time.
 class EncryptionUtility {
 public:
     static constexpr int KEY_ITERATIONS = 1000;
@@ -25,11 +29,12 @@ public:
 
     // The configured pass phrase (from the settings) and the device's identifier, tried second.
     static void Configure(std::string passPhrase, std::string deviceId);
-    static const std::string& PassPhrase();
-    static const std::string& DeviceId();
-    static void ResetForTests();
+    static std::string PassPhrase();
+    static std::string DeviceId();
+    // Whether a pass phrase is configured: without one nothing may be sealed.
+    static bool HasPassPhrase();
 
-    // Empty text stays empty.
+    // Empty text stays empty; without a configured pass phrase any other text is an error.
     static Platform::Result<std::string> EncryptString(std::string_view plainText);
     static Platform::Result<std::string> EncryptString(std::string_view plainText, std::string_view password);
     // With the configured pass phrase, then with the device id. A plain text that `isReadable` rejects (a

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/core/Log.h"
+
 namespace Torvane::Data::Security {
 
 namespace {
@@ -13,6 +15,11 @@ std::mt19937& Engine() {
 }
 
 } // namespace
+
+void MaskedPair::WarnIncompletePair() {
+    Platform::Log::Warning("[Json] a masked number was stored with a missing or unreadable half; kept its "
+                           "current value");
+}
 
 std::int32_t MaskOffsets::NextIntOffset() {
     return std::uniform_int_distribution<std::int32_t>{INT_MIN_OFFSET, INT_MAX_OFFSET}(Engine());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace Torvane::Data::Security {
 
@@ -35,13 +37,36 @@ public:
         m_value = 0;
     }
 
+    // A stored pair is read whole or not at all: with one half missing or unreadable the difference means
+    // nothing, so the pair keeps its current value.
     template <class Self, class Visit>
     static void JsonFields(Self& self, Visit&& visit) {
-        visit("offset", self.m_offset);
-        visit("value", self.m_value);
+        if constexpr (std::is_const_v<std::remove_reference_t<Self>>) {
+            visit("offset", self.m_offset);
+            visit("value", self.m_value);
+        } else {
+            // Read wide, so that a missing half (left at the marker) and an out-of-range one both show.
+            constexpr std::int64_t missing = std::numeric_limits<std::int64_t>::min();
+            std::int64_t offset = missing;
+            std::int64_t value = missing;
+            visit("offset", offset);
+            visit("value", value);
+            if (offset == missing && value == missing) return;
+            if (!FitsInt32(offset) || !FitsInt32(value)) {
+                WarnIncompletePair();
+                return;
+            }
+            self.m_offset = static_cast<std::int32_t>(offset);
+            self.m_value = static_cast<std::int32_t>(value);
+        }
     }
 
 protected:
+    static constexpr bool FitsInt32(std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    }
+    static void WarnIncompletePair();
+
     MaskedPair() = default;
     MaskedPair(std::int32_t offset, std::int32_t value) : m_offset(offset), m_value(value) {}
     struct Mask {

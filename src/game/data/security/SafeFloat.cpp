@@ -5,7 +5,8 @@
 namespace Torvane::Data::Security {
 
 SafeFloat::SafeFloat(float real)
-    : m_offset(static_cast<float>(MaskOffsets::NextIntOffset())), m_value(real + m_offset) {}
+    : m_offset(static_cast<float>(MaskOffsets::NextIntOffset())),
+      m_value(Json::ClampFinite<float>(Json::ClampFinite<float>(real) + m_offset)) {}
 
 SafeFloat SafeFloat::FromStored(float offset, float value) {
     SafeFloat s;

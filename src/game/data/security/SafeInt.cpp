@@ -33,6 +33,12 @@ SafeInt SafeInt::FromStored(std::int32_t offset, std::int32_t value) {
     return SafeInt(offset, value);
 }
 
+SafeInt SafeInt::Clamped(std::int32_t low, std::int32_t high) const {
+    const std::int32_t real = GetValue();
+    if (real >= low && real <= high) return *this;
+    return SafeInt(std::clamp(real, low, high));
+}
+
 SafeInt operator+(const SafeInt& a, const SafeInt& b) {
     return SafeInt(Saturate(std::int64_t{a.GetValue()} + std::int64_t{b.GetValue()}));
 }

@@ -30,6 +30,10 @@ public:
 
     std::string ToString() const { return std::to_string(GetValue()); }
 
+    // This number when its real value lies in [low, high] (the same pair), else the nearest bound freshly
+    // masked. A field with a valid range reads through it after a load.
+    SafeInt Clamped(std::int32_t low, std::int32_t high) const;
+
 private:
     using MaskedPair::MaskedPair;
 };

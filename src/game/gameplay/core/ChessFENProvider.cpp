@@ -1,34 +1,25 @@
 #include "game/gameplay/core/ChessFENProvider.h"
 
+#include "game/core/RuntimeState.h"
 #include "game/gameplay/core/GameplayManager.h"
 
 namespace Torvane::Gameplay::Core {
 
 namespace {
 
-ChessFENProvider::Source& PuzzleSource() {
-    static ChessFENProvider::Source source;
-    return source;
-}
-
-ChessFENProvider::Source& LessonSource() {
-    static ChessFENProvider::Source source;
-    return source;
-}
+struct FENSources {
+    ChessFENProvider::Source puzzle;
+    ChessFENProvider::Source lesson;
+};
 
 } // namespace
 
 void ChessFENProvider::SetPuzzleSource(Source source) {
-    PuzzleSource() = std::move(source);
+    Utility::CurrentState<FENSources>().puzzle = std::move(source);
 }
 
 void ChessFENProvider::SetLessonSource(Source source) {
-    LessonSource() = std::move(source);
-}
-
-void ChessFENProvider::ResetForTests() {
-    PuzzleSource() = {};
-    LessonSource() = {};
+    Utility::CurrentState<FENSources>().lesson = std::move(source);
 }
 
 std::string ChessFENProvider::GetStartingFEN() {
@@ -37,8 +28,9 @@ std::string ChessFENProvider::GetStartingFEN() {
 }
 
 std::string ChessFENProvider::GetStartingFEN(GameMode mode) {
-    if (mode == GameMode::LearningLessons && LessonSource()) return LessonSource()();
-    if (mode == GameMode::Puzzles && PuzzleSource()) return PuzzleSource()();
+    const FENSources* sources = Utility::FindCurrentState<FENSources>();
+    if (sources && mode == GameMode::LearningLessons && sources->lesson) return sources->lesson();
+    if (sources && mode == GameMode::Puzzles && sources->puzzle) return sources->puzzle();
     return std::string(FEN_INITIAL_POSITION);
 }
 

@@ -8,7 +8,9 @@
 
 namespace Torvane::Gameplay::Core {
 
-// The starting position of a game of the selected mode.
+// The starting position of a game of the selected mode. The sources belong to the current runtime.
+//
+// Threads: main thread only.
 class ChessFENProvider {
 public:
     static constexpr std::string_view FEN_INITIAL_POSITION =
@@ -19,7 +21,6 @@ public:
     using Source = std::function<std::string()>;
     static void SetPuzzleSource(Source source);
     static void SetLessonSource(Source source);
-    static void ResetForTests();
 
     // The mode of the gameplay manager (none when it is missing).
     static std::string GetStartingFEN();

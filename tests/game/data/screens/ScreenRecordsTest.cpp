@@ -1,6 +1,8 @@
 #include "game/data/screens/ScreenRecords.h"
 
+#include "fixtures/TempFolder.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "platform/core/HeadlessHarness.h"
 #include "platform/io/PreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +19,21 @@ namespace {
 
 class ScreenRecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_file = std::filesystem::temp_directory_path() /
-                 (std::string("torvane-records-") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-        std::filesystem::remove(m_file);
-        Reopen();
-    }
-    void TearDown() override {
-        GamePreferences::ResetForTests();
-        ScreenRecords::ResetForTests();
-        std::filesystem::remove(m_file);
-    }
-    // A new store on the same file: what the next application start sees.
+    void SetUp() override { Reopen(); }
+    void TearDown() override { m_harness.reset(); }
+    // A new runtime and a new store on the same file: what the next application start sees.
     void Reopen() {
-        GamePreferences::ResetForTests();
-        ScreenRecords::ResetForTests();
-        m_store = std::make_unique<Torvane::Platform::PreferenceStore>(m_file);
-        GamePreferences::SetStore(m_store.get());
+        m_harness.reset();
+        m_harness = std::make_unique<Torvane::Platform::HeadlessHarness>();
+        m_store = std::make_shared<Torvane::Platform::PreferenceStore>(m_file);
+        GamePreferences::SetStore(m_store);
         GamePreferences::SetDeviceLanguageSource([] { return std::uint8_t{4}; });
     }
 
-    std::filesystem::path m_file;
-    std::unique_ptr<Torvane::Platform::PreferenceStore> m_store;
+    Torvane::Testing::TempFolder m_folder;
+    std::filesystem::path m_file = m_folder / "preferences.json";
+    std::unique_ptr<Torvane::Platform::HeadlessHarness> m_harness;
+    std::shared_ptr<Torvane::Platform::PreferenceStore> m_store;
 };
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "game/app/GameScene.h"
+
+#include "game/app/LocalizationServices.h"
+#include "game/app/PlatformAudio.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/EventExecutor.h"
+#include "game/data/manager/DataManager.h"
+#include "game/data/preferences/GamePreferences.h"
+#include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/twoplayers/OrientationController.h"
+#include "game/localization/LocalizationManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+
+#include <string>
+
+namespace Torvane::App {
+
+namespace {
+
+template <class T>
+Platform::Handle<T> HandleOf(T& component) {
+    return Platform::Handle<T>::From(component);
+}
+
+} // namespace
+
+GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
+    using Localization::LocalizationManager;
+
+    // 1. The faces the managers read while they wake.
+    if (services.preferences) Data::GamePreferences::SetStore(services.preferences);
+    const std::string systemLanguage = services.app.systemLanguage;
+    Data::GamePreferences::SetDeviceLanguageSource([systemLanguage] {
+        return static_cast<std::uint8_t>(LocalizationManager::GetAppLanguage(systemLanguage));
+    });
+
+    GameScene built;
+    // 2. The queue other threads hand their results to; it exists before anything could post.
+    built.executor = HandleOf(scene.CreateObject("EventExecutor").AddComponent<Utility::EventExecutor>());
+
+    // 3. The data: the other managers read its containers when they start.
+    Data::DataManager::Services data;
+    data.dataFolder = services.dataFolder;
+    data.deviceId = services.app.deviceId;
+    data.reportNonFatal = services.reportNonFatal;
+    built.data = HandleOf(scene.CreateObject("DataManager").AddComponent<Data::DataManager>(std::move(data)));
+
+    // 4. The texts.
+    LocalizationManager::Services texts = GameLocalizationServices(services.languageServerUrl, services.http);
+    if (services.languageDownloader)
+        texts.downloader = services.languageDownloader;
+    else if (!services.http)
+        texts.downloader.reset();
+    if (!services.dataFolder.empty()) texts.dataFolder = services.dataFolder;
+    texts.deviceLanguageCode = Localization::TableCodeOfSystemCode(services.app.systemLanguage);
+    texts.breadcrumb = services.breadcrumb;
+    built.localization = HandleOf(
+        scene.CreateObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(texts)));
+
+    // 5. The sound.
+    std::shared_ptr<Platform::AudioEngine> audio = services.audio;
+    if (!audio)
+        audio = std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
+    built.audio = HandleOf(AddPlatformAudioManager(scene.CreateObject("AudioManager"), std::move(audio),
+                                                   Audio::AudioSettings::Load()));
+
+    // 6. The game server; the data manager exists before these start.
+    API::OnlineServicesOptions online = services.online;
+    if (!online.client) online.client = services.http;
+    built.online = API::InstallOnlineServices(scene, std::move(online));
+
+    // 7. The play.
+    built.gameplay =
+        HandleOf(scene.CreateObject("GameplayManager").AddComponent<Gameplay::Core::GameplayManager>());
+    built.orientation = HandleOf(scene.CreateObject("OrientationController")
+                                     .AddComponent<Gameplay::TwoPlayers::OrientationController>());
+    return built;
+}
+
+void RegisterGameScene(Platform::SceneManager& scenes, std::string_view name, GameServices services) {
+    scenes.RegisterScene(std::string(name), [services = std::move(services)](Platform::Scene& scene) {
+        BuildGameScene(scene, services);
+    });
+}
+
+} // namespace Torvane::App
