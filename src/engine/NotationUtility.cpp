@@ -82,21 +82,22 @@ const char* ReadPlacement(std::string_view placement, std::array<char, 64>& squa
             if (file > 8) return "a row holds more than eight squares";
         } else if (NotationUtility::LettersToPiece(ToLower(c)) != 0) {
             if (file > 7) return "a row holds more than eight squares";
-            squares[static_cast<std::size_t>(row * 8 + file++)] = c;
+            squares[static_cast<std::size_t>(row) * 8 + static_cast<std::size_t>(file++)] = c;
         } else {
             return "an unknown character in the placement";
         }
     }
     if (row != 7) return "fewer than eight rows";
     if (file != 8) return "a row does not hold eight squares";
-    int counts[128] = {};
+    int counts[256] = {};
+    const auto count = [&counts](char letter) -> int& { return counts[static_cast<unsigned char>(letter)]; };
     for (int s = 0; s < 64; ++s) {
         const char c = squares[static_cast<std::size_t>(s)];
-        ++counts[static_cast<unsigned char>(c)];
+        ++count(c);
         if ((c == 'p' || c == 'P') && (s < 8 || s >= 56)) return "a pawn on the first or last rank";
     }
-    if (counts['k'] != 1 || counts['K'] != 1) return "not exactly one king of each colour";
-    if (counts['p'] > 8 || counts['P'] > 8) return "more than eight pawns of one colour";
+    if (count('k') != 1 || count('K') != 1) return "not exactly one king of each colour";
+    if (count('p') > 8 || count('P') > 8) return "more than eight pawns of one colour";
     return nullptr;
 }
 

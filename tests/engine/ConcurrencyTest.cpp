@@ -23,6 +23,7 @@ TEST(EngineThreads, BoardsOnSeveralThreadsShareOnlyReadOnlyState) {
     constexpr int THREADS = 4;
     std::vector<std::uint64_t> counts(THREADS);
     std::vector<std::thread> workers;
+    workers.reserve(THREADS);
     for (int t = 0; t < THREADS; ++t) {
         workers.emplace_back([t, &counts] {
             auto perft = std::make_unique<PerftUtility>();

@@ -103,8 +103,8 @@ TEST(MoveGeneration, CastlingNeedsSafePassageButB1MayBeAttacked) {
         const std::vector<std::string> moves = Generated(board);
         const std::string king = board.sideToMove == ChessPiece::White ? "e1" : "e8";
         const std::string rank = board.sideToMove == ChessPiece::White ? "1" : "8";
-        EXPECT_EQ(Contains(moves, king + "g" + rank), c.kingSide);
-        EXPECT_EQ(Contains(moves, king + "c" + rank), c.queenSide);
+        EXPECT_EQ(Contains(moves, std::string(king).append("g").append(rank)), c.kingSide);
+        EXPECT_EQ(Contains(moves, std::string(king).append("c").append(rank)), c.queenSide);
     }
 }
 

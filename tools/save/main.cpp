@@ -7,6 +7,7 @@
 // The pass phrase is read from the settings assets like the game does (TORVANE_ASSETS points elsewhere).
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -78,8 +79,7 @@ int Encrypt(const std::string& jsonFile, const std::string& outFile) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    Torvane::Platform::Log::SetOutputEnabled(false);
+static int Run(int argc, char** argv) {
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(USAGE, stdout);
         return 0;
@@ -102,4 +102,13 @@ int main(int argc, char** argv) {
     }
     if (command == "encrypt" && argc == 4) return Encrypt(argv[2], argv[3]);
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    Torvane::Platform::Log::SetOutputEnabled(false);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

@@ -65,8 +65,8 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     std::shared_ptr<Platform::AudioEngine> audio = services.audio;
     if (!audio)
         audio = std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
-    built.audio = HandleOf(AddPlatformAudioManager(scene.CreateObject("AudioManager"), std::move(audio),
-                                                   Audio::AudioSettings::Load()));
+    built.audio = HandleOf(
+        AddPlatformAudioManager(scene.CreateObject("AudioManager"), audio, Audio::AudioSettings::Load()));
 
     // 6. The game server; the data manager exists before these start.
     API::OnlineServicesOptions online = services.online;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Torvane::App {
@@ -65,6 +66,7 @@ std::vector<AudioManager::Source> MakePool(const std::shared_ptr<Platform::Audio
                                            std::string_view group, int size,
                                            const std::shared_ptr<std::set<std::string>>& failedClips) {
     std::vector<AudioManager::Source> sources;
+    sources.reserve(static_cast<std::size_t>(std::max(size, 0)));
     for (int i = 0; i < size; ++i) {
         sources.push_back(std::make_shared<PlatformSource>(engine, engine->CreateSource(group), failedClips));
     }
@@ -74,8 +76,8 @@ std::vector<AudioManager::Source> MakePool(const std::shared_ptr<Platform::Audio
 } // namespace
 
 AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
-                                      std::shared_ptr<Platform::AudioEngine> engine, AudioSettings settings,
-                                      PlatformAudioPools pools) {
+                                      const std::shared_ptr<Platform::AudioEngine>& engine,
+                                      AudioSettings settings, PlatformAudioPools pools) {
     auto& mixer = engine->Mixer();
     for (std::string_view group : {std::string_view("Sfx"), std::string_view("GameMusic")}) {
         if (!mixer.HasGroup(group)) static_cast<void>(mixer.AddGroup(group));

@@ -17,7 +17,7 @@ struct PlatformAudioPools {
 
 // Adds the manager to a scene object; it wakes (and registers) at once when the object is live.
 Audio::AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
-                                             std::shared_ptr<Platform::AudioEngine> engine,
+                                             const std::shared_ptr<Platform::AudioEngine>& engine,
                                              Audio::AudioSettings settings, PlatformAudioPools pools = {});
 
 } // namespace Torvane::App

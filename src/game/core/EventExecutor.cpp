@@ -56,22 +56,22 @@ Platform::Runtime* RuntimeInFrame(const std::shared_ptr<Platform::MainThreadQueu
 
 } // namespace
 
-bool EventExecutor::ExecuteInUpdate(Platform::Owner owner, std::function<void()> action) {
+bool EventExecutor::ExecuteInUpdate(const Platform::Owner& owner, std::function<void()> action) {
     bool onMainThread = false;
     const std::shared_ptr<Platform::MainThreadQueue> queue = RegisteredQueue(&onMainThread);
     if (!queue) {
         Platform::Log::Warning("[EventExecutor] No executor is registered; the action was dropped");
         return false;
     }
-    return Post(queue, onMainThread, std::move(owner), std::move(action));
+    return Post(queue, onMainThread, owner, std::move(action));
 }
 
-bool EventExecutor::ExecuteInUpdateInternal(Platform::Owner owner, std::function<void()> action) {
-    return Post(m_queue, std::this_thread::get_id() == m_mainThread, std::move(owner), std::move(action));
+bool EventExecutor::ExecuteInUpdateInternal(const Platform::Owner& owner, std::function<void()> action) {
+    return Post(m_queue, std::this_thread::get_id() == m_mainThread, owner, std::move(action));
 }
 
 bool EventExecutor::Post(const std::shared_ptr<Platform::MainThreadQueue>& queue, bool onMainThread,
-                         Platform::Owner owner, std::function<void()> action) {
+                         const Platform::Owner& owner, std::function<void()> action) {
     // An action without a target object, or whose target is already gone, has nothing to run on.
     if (!queue || !action || !owner.IsBound() || owner.IsGone()) return false;
     auto guarded = [owner, action = std::move(action)] {

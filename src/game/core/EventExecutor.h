@@ -24,8 +24,8 @@ public:
     static constexpr std::size_t INITIAL_CAPACITY = 512;
 
     // Any thread. False when the action was dropped at once (empty, unowned, or no executor registered).
-    static bool ExecuteInUpdate(Platform::Owner owner, std::function<void()> action);
-    bool ExecuteInUpdateInternal(Platform::Owner owner, std::function<void()> action);
+    static bool ExecuteInUpdate(const Platform::Owner& owner, std::function<void()> action);
+    bool ExecuteInUpdateInternal(const Platform::Owner& owner, std::function<void()> action);
 
     // Actions waiting in the runtime's main-thread queue. Main thread only.
     std::size_t PendingCount() const;
@@ -36,7 +36,7 @@ protected:
 
 private:
     static bool Post(const std::shared_ptr<Platform::MainThreadQueue>& queue, bool onMainThread,
-                     Platform::Owner owner, std::function<void()> action);
+                     const Platform::Owner& owner, std::function<void()> action);
 
     std::shared_ptr<Platform::MainThreadQueue> m_queue;
     std::thread::id m_mainThread;

@@ -175,13 +175,14 @@ void LocalizationManager::DownloadLanguage(ApplicationLanguage language) {
         return;
     }
     std::weak_ptr<int> alive = m_lifetime;
-    m_services.downloader->Get(url, [this, alive, language](LanguageDownloadReply reply) {
+    m_services.downloader->Get(url, [this, alive, language](const LanguageDownloadReply& reply) {
         if (alive.expired()) return;
-        OnDownloadFinished(language, std::move(reply));
+        OnDownloadFinished(language, reply);
     });
 }
 
-void LocalizationManager::OnDownloadFinished(ApplicationLanguage language, LanguageDownloadReply reply) {
+void LocalizationManager::OnDownloadFinished(ApplicationLanguage language,
+                                             const LanguageDownloadReply& reply) {
     m_updatingLanguage = false;
     const auto selected = SelectedLanguage();
     if (language != selected) {

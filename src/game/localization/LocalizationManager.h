@@ -110,7 +110,7 @@ private:
     Platform::Routine I_StartUp();
     void StartUp();
     ApplicationLanguage DeviceLanguage() const;
-    void OnDownloadFinished(ApplicationLanguage language, LanguageDownloadReply reply);
+    void OnDownloadFinished(ApplicationLanguage language, const LanguageDownloadReply& reply);
     void OnDownloadFailed(ApplicationLanguage language, const std::string& message);
     std::string Lookup(const TextTable& table, std::string_view key);
     const TextTable& EnglishTable();

@@ -26,7 +26,7 @@ struct NetworkTransport {
 };
 
 // What one reply amounts to: the JSON object of a success, or the error path's cause, type and exception.
-struct ReplyOutcome {
+struct ReplyOutcome { // NOLINT(bugprone-exception-escape): the JSON tree's moves do not throw
     bool success = false;
     Platform::OrderedJson root;
     std::string cause;

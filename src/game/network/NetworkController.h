@@ -92,7 +92,7 @@ std::string NetworkController<T, E>::CallEndpoint(E endpoint, EndpointFields fie
     };
     Platform::HttpRequestId httpId = 0;
     if (m_transport.client) {
-        httpId = m_transport.client->Send(std::move(request), deliver);
+        httpId = m_transport.client->Send(request, deliver);
     } else {
         Platform::HttpResponse missing;
         missing.error = Platform::HttpError::Transport;

@@ -53,7 +53,7 @@ Platform::Task<bool> NetworkStatusManager::CheckConnection() {
     Platform::HttpRequest request = Platform::HttpRequest::Head(m_options.probeUrl);
     request.connectTimeout = m_options.probeTimeout;
     request.timeout = m_options.probeTimeout;
-    m_options.client->Send(std::move(request), [source](const Platform::HttpResponse& response) mutable {
+    m_options.client->Send(request, [source](const Platform::HttpResponse& response) mutable {
         source.SetResult(response.IsSuccess());
     });
     return source.GetTask();

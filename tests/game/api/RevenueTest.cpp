@@ -114,14 +114,14 @@ TEST_F(RevenueTest, EverySixthInterstitialOfADayRaisesTheRevenueEvent) {
     std::vector<double> attribution;
     std::vector<double> analytics;
     Network::ServiceHooks& hooks = Network::ServiceHooks::Current();
-    auto a =
-        hooks.ev_AttributionRevenueEvent.Subscribe([&](std::string name, std::string currency, double sum) {
+    auto a = hooks.ev_AttributionRevenueEvent.Subscribe(
+        [&](const std::string& name, const std::string& currency, double sum) {
             EXPECT_EQ(name, "fb_inter_iap");
             EXPECT_EQ(currency, "USD");
             attribution.push_back(sum);
         });
-    auto b =
-        hooks.ev_AnalyticsNumberEvent.Subscribe([&](std::string name, std::string parameter, double value) {
+    auto b = hooks.ev_AnalyticsNumberEvent.Subscribe(
+        [&](const std::string& name, const std::string& parameter, double value) {
             EXPECT_EQ(name, "fb_inter_iap");
             EXPECT_EQ(parameter, "revenue");
             analytics.push_back(value);

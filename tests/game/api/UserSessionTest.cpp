@@ -142,8 +142,9 @@ TEST_F(UserSessionTest, SessionRepliesSwitchConsentFlagAnUpdateAndNameAnEvent) {
     std::vector<std::string> analytics;
     std::vector<std::string> attribution;
     Network::ServiceHooks& hooks = Network::ServiceHooks::Current();
-    auto a = hooks.ev_AnalyticsEvent.Subscribe([&](std::string name) { analytics.push_back(name); });
-    auto b = hooks.ev_AttributionEvent.Subscribe([&](std::string name) { attribution.push_back(name); });
+    auto a = hooks.ev_AnalyticsEvent.Subscribe([&](const std::string& name) { analytics.push_back(name); });
+    auto b =
+        hooks.ev_AttributionEvent.Subscribe([&](const std::string& name) { attribution.push_back(name); });
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(hooks.UseCMP);
     EXPECT_TRUE(hooks.UseCMP_Personalized);

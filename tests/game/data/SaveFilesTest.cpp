@@ -380,7 +380,7 @@ TEST_F(SaveFilesKeepTest, TheFirstSaveAfterALoadThatDroppedElementsKeepsACopyOfT
     container.Save();
     ASSERT_TRUE(Files::Exists(backup));
     EXPECT_EQ(Files::ReadText(backup).Value(), stored);
-    EXPECT_NE(ReadSave("dropping").find("4"), std::string::npos);
+    EXPECT_NE(ReadSave("dropping").find('4'), std::string::npos);
     container.Save(); // one copy per run
     EXPECT_FALSE(Files::Exists(DataFolder() / "dropping.tvsave.backup-2"));
     EXPECT_EQ(Files::ReadText(backup).Value(), stored);

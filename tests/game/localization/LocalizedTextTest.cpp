@@ -187,7 +187,7 @@ TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
     ASSERT_TRUE(renderer->SavePng((std::filesystem::current_path() / "arabic_two_lines.png").string()));
     InkRows ink[4];
     for (int i = 0; i < 4; ++i) {
-        const int top = static_cast<int>(2688 / 2 - ROWS[i] - 200);
+        const int top = static_cast<int>(2688.0 / 2 - ROWS[i] - 200);
         ink[i] = InkOf(*renderer, 121, top, 1121, top + 400);
         ASSERT_GE(ink[i].top, 0) << i;
     }

@@ -164,8 +164,8 @@ TEST_F(NetworkManagerTest, AnAbortedCallIsSilentAndWithoutAClientTheErrorComesNe
     harness.Step();
     NetworkManager& offline = Make("", false);
     int exceptions = 0;
-    auto hook =
-        Network::ServiceHooks::Current().ev_NonFatalException.Subscribe([&](std::string) { ++exceptions; });
+    auto hook = Network::ServiceHooks::Current().ev_NonFatalException.Subscribe(
+        [&](const std::string&) { ++exceptions; });
     Outcome failed;
     const std::string offlineId = Call(offline, NetworkEndpoint::user_session, {}, failed);
     EXPECT_EQ(failed.calls, 0);

@@ -7,7 +7,7 @@ float KeyframeCurve::Evaluate(float t) const {
     std::vector<Platform::Keyframe> keys;
     keys.reserve(m_keys.size());
     for (const Keyframe& k : m_keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return Platform::AnimationCurve(std::move(keys)).Evaluate(t);
+    return Platform::AnimationCurve(keys).Evaluate(t);
 }
 
 } // namespace Torvane::Data
