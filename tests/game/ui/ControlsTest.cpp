@@ -1,0 +1,402 @@
+#include "game/ui/components/ButtonSelector.h"
+#include "game/ui/components/CheckButton.h"
+#include "game/ui/components/MultiTargetButton.h"
+#include "game/ui/components/NewContentIndicator.h"
+#include "game/ui/components/SliderToggle.h"
+#include "game/ui/components/TrayController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessHarness.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Torvane::Platform;
+using namespace Torvane::Utility::UI;
+
+namespace {
+
+constexpr float NEAR = 1e-3f;
+
+// Sprites told apart by their density.
+Sprite Marked(float mark) {
+    Sprite sprite;
+    sprite.pixelsPerUnit = mark;
+    return sprite;
+}
+
+void Click(Button& button) {
+    const PointerEventData event{};
+    button.OnPointerDown(event);
+    button.OnPointerUp(event);
+    button.OnPointerClick(event);
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    GameObject& Create(const std::string& name, GameObject* parent = nullptr) {
+        return m_harness.ActiveScene().CreateObject(name, parent);
+    }
+
+    HeadlessHarness m_harness;
+};
+
+// ---- Radio group ----
+
+class ButtonSelectorTest : public ControlsTest {
+protected:
+    static constexpr float ON = 1.0f;
+    static constexpr float OFF = 2.0f;
+    const Color TEXT_ON = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    const Color TEXT_OFF = Color{0.0f, 0.0f, 1.0f, 1.0f};
+
+    void Build(bool autoSelect = true, bool resetOnEnable = false) {
+        m_root = &Create("selector");
+        m_root->SetActive(false);
+        m_selector = &m_root->AddComponent<ButtonSelector>();
+        for (int i = 0; i < 3; ++i) {
+            auto& object = Create("button" + std::to_string(i), m_root);
+            auto& image = object.AddComponent<Image>();
+            image.SetSprite(Marked(9.0f));
+            auto& button = object.AddComponent<Button>();
+            button.SetTargetGraphic(&image);
+            auto& label = Create("text", &object).AddComponent<Label>();
+            m_buttons.push_back(&button);
+            m_images.push_back(&image);
+            m_labels.push_back(&label);
+            m_selector->buttons.push_back(Handle<Button>::From(button));
+        }
+        m_selector->m_selector_on = Marked(ON);
+        m_selector->m_selector_off = Marked(OFF);
+        m_selector->m_textColorOn = TEXT_ON;
+        m_selector->m_textColorOff = TEXT_OFF;
+        m_selector->m_defaultSelected = 1;
+        m_selector->m_autoSelectOnStart = autoSelect;
+        m_selector->resetSelectionOnEnable = resetOnEnable;
+        m_subscription =
+            m_selector->OnValueChanged.Subscribe([this](int index) { m_events.push_back(index); });
+        m_root->SetActive(true);
+        m_harness.Step();
+    }
+    // The index showing as selected, -1 when none or more than one.
+    int Shown() const {
+        int shown = -1;
+        for (int i = 0; i < 3; ++i) {
+            const bool on = m_images[i]->GetSprite().pixelsPerUnit == ON;
+            EXPECT_EQ(m_labels[i]->GetColor(), on ? TEXT_ON : TEXT_OFF) << "button " << i;
+            if (on) shown = shown == -1 ? i : -2;
+        }
+        return shown < 0 ? -1 : shown;
+    }
+
+    GameObject* m_root = nullptr;
+    ButtonSelector* m_selector = nullptr;
+    std::vector<Button*> m_buttons;
+    std::vector<Image*> m_images;
+    std::vector<Label*> m_labels;
+    std::vector<int> m_events;
+    EventSubscription m_subscription;
+};
+
+TEST_F(ButtonSelectorTest, StartShowsTheDefaultAndClicksSelectRecordAndReport) {
+    Build();
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(m_selector->SelectedIndex, 0);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(m_selector->GetButtons().size(), 3U);
+
+    Click(*m_buttons[2]);
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(m_selector->SelectedIndex, 2);
+    Click(*m_buttons[0]);
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_EQ(m_events, (std::vector<int>{2, 0}));
+}
+
+TEST_F(ButtonSelectorTest, SelectingFromCodeOnlyChangesTheLook) {
+    Build();
+    m_selector->SelectButton(2);
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(m_selector->SelectedIndex, 0);
+    EXPECT_TRUE(m_events.empty());
+    m_selector->SelectButton(*m_buttons[0]);
+    EXPECT_EQ(Shown(), 0);
+    m_selector->SelectButton(7);
+    m_selector->SelectButton(-1);
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_TRUE(m_events.empty());
+}
+
+TEST_F(ButtonSelectorTest, WithoutAutoSelectNothingShowsUntilChosen) {
+    Build(false);
+    for (const auto* image : m_images) EXPECT_EQ(image->GetSprite().pixelsPerUnit, 9.0f);
+}
+
+TEST_F(ButtonSelectorTest, EnablingShowsTheDefaultAgainOnlyWhenAsked) {
+    struct Case {
+        bool reset;
+        int shownAfterEnable;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+        m_buttons.clear();
+        m_images.clear();
+        m_labels.clear();
+        Build(true, c.reset);
+        m_selector->SelectButton(2);
+        m_root->SetActive(false);
+        m_root->SetActive(true);
+        EXPECT_EQ(Shown(), c.shownAfterEnable) << "reset " << c.reset;
+        m_root->Destroy();
+        m_harness.Step();
+    }
+}
+
+// ---- Switch ----
+
+class SliderToggleTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        auto& root = Create("switch");
+        root.SetActive(false);
+        m_toggle = &root.AddComponent<SliderToggle>();
+        m_button = &root.AddComponent<Button>();
+        m_background = &root.AddComponent<Image>();
+        m_background->SetSprite(Marked(9.0f));
+        auto& handle = Create("handle", &root);
+        m_handle = &handle.AddComponent<RectTransform>();
+        m_handle->SetAnchoredPosition({71.2f, 5.0f});
+        m_toggle->m_button = Handle<Button>::From(*m_button);
+        m_toggle->m_handle = Handle<RectTransform>::From(*m_handle);
+        m_toggle->m_background = Handle<Image>::From(*m_background);
+        m_toggle->m_spriteBackgroundOn = Marked(1.0f);
+        m_toggle->m_spriteBackgroundOff = Marked(2.0f);
+        m_subscription =
+            m_toggle->OnValueChanged.Subscribe([this](bool value) { m_events.push_back(value); });
+        root.SetActive(true);
+        m_harness.Step();
+    }
+    float HandleX() const { return m_handle->AnchoredPosition().x; }
+    float Background() const { return m_background->GetSprite().pixelsPerUnit; }
+
+    SliderToggle* m_toggle = nullptr;
+    Button* m_button = nullptr;
+    Image* m_background = nullptr;
+    RectTransform* m_handle = nullptr;
+    std::vector<bool> m_events;
+    EventSubscription m_subscription;
+};
+
+TEST_F(SliderToggleTest, AClickSlidesTheHandleAndReportsOnce) {
+    Click(*m_button);
+    EXPECT_TRUE(m_toggle->IsOn());
+    EXPECT_EQ(m_events, (std::vector<bool>{true}));
+    EXPECT_EQ(Background(), 1.0f);
+    m_harness.Step(3); // halfway through the 0.1 s slide at 60 frames a second
+    EXPECT_GT(HandleX(), 71.2f + NEAR);
+    EXPECT_LT(HandleX(), 198.0f - NEAR);
+    m_harness.RunFor(0.1);
+    EXPECT_NEAR(HandleX(), 198.0f, NEAR);
+    EXPECT_NEAR(m_handle->AnchoredPosition().y, 5.0f, NEAR);
+
+    Click(*m_button);
+    m_harness.RunFor(0.15);
+    EXPECT_FALSE(m_toggle->IsOn());
+    EXPECT_NEAR(HandleX(), 71.2f, NEAR);
+    EXPECT_EQ(Background(), 2.0f);
+    EXPECT_EQ(m_events, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SliderToggleTest, SetValueMovesAtOnceAndReportsOnlyWhenForced) {
+    m_toggle->SetValue(true, false, false);
+    EXPECT_NEAR(HandleX(), 198.0f, NEAR);
+    EXPECT_EQ(Background(), 1.0f);
+    EXPECT_TRUE(m_events.empty());
+    m_toggle->SetValue(false, false, true);
+    EXPECT_NEAR(HandleX(), 71.2f, NEAR);
+    EXPECT_EQ(m_events, (std::vector<bool>{false}));
+}
+
+TEST_F(SliderToggleTest, SettingTheCurrentValueChangesNothing) {
+    m_toggle->SetValue(true, false, false);
+    m_background->SetSprite(Marked(9.0f));
+    m_handle->SetAnchoredPosition({50.0f, 5.0f});
+    m_toggle->SetValue(true, false, true);
+    m_toggle->SetValue(true, true, true);
+    m_harness.Step(10);
+    EXPECT_EQ(Background(), 9.0f);
+    EXPECT_NEAR(HandleX(), 50.0f, NEAR);
+    EXPECT_TRUE(m_events.empty());
+}
+
+// ---- Check button ----
+
+TEST_F(ControlsTest, ACheckButtonSwapsTheButtonForTheCheckMark) {
+    auto& root = Create("check");
+    auto& check = root.AddComponent<CheckButton>();
+    auto& buttonObject = Create("button", &root);
+    check.m_button = Handle<Button>::From(buttonObject.AddComponent<Button>());
+    auto& iconObject = Create("icon", &root);
+    auto& icon = iconObject.AddComponent<Image>();
+    iconObject.SetActive(false);
+    icon.SetEnabled(false);
+    auto& label = Create("label", &buttonObject).AddComponent<Label>();
+    check.m_text = Handle<Label>::From(label);
+    check.m_checkIcon = Handle<Image>::From(icon);
+    m_harness.Step();
+    EXPECT_EQ(check.tmp_text(), &label);
+
+    struct Case {
+        bool value;
+        bool checked;
+    };
+    for (const Case c : {Case{true, true}, Case{true, true}, Case{false, false}}) {
+        check.SetCheckedState(c.value);
+        EXPECT_EQ(check.IsChecked(), c.checked);
+        EXPECT_EQ(buttonObject.ActiveSelf(), !c.checked);
+        EXPECT_EQ(iconObject.ActiveSelf(), c.checked);
+        EXPECT_EQ(icon.Enabled(), c.checked);
+    }
+    // Unchanged: whatever else moved the objects is left alone.
+    buttonObject.SetActive(true);
+    check.SetCheckedState(false);
+    EXPECT_TRUE(buttonObject.ActiveSelf());
+}
+
+// ---- Multi-target button ----
+
+TEST_F(ControlsTest, AMultiTargetButtonTintsItsImagesAndDimsItsTextsWhileDisabled) {
+    auto& root = Create("button");
+    root.SetActive(false);
+    auto& button = root.AddComponent<MultiTargetButton>();
+    auto& own = root.AddComponent<Image>();
+    button.SetTargetGraphic(&own);
+    ColorBlock colors;
+    colors.disabled = Color{0.2f, 0.4f, 0.6f, 0.8f};
+    colors.fadeDuration = 0.2f;
+    button.SetColors(colors);
+    auto& image = Create("image", &root).AddComponent<Image>();
+    auto& label = Create("label", &root).AddComponent<Label>();
+    button.targetImageList = {Handle<Image>::From(image), Handle<Image>()};
+    button.targetTextList = {Handle<Label>::From(label)};
+    root.SetActive(true);
+    m_harness.Step();
+
+    m_harness.GetRuntime().GetTime().SetTimeScale(0.0f); // the fades run on unscaled time
+    button.SetInteractable(false);
+    m_harness.Step(7); // about halfway through 0.2 s
+    EXPECT_GT(image.StateTint().r, 0.2f + NEAR);
+    EXPECT_LT(image.StateTint().r, 1.0f - NEAR);
+    EXPECT_LT(label.Alpha(), 1.0f - NEAR);
+    m_harness.RunFor(0.2);
+    EXPECT_NEAR(image.StateTint().r, 0.2f, NEAR);
+    EXPECT_NEAR(image.StateTint().a, 0.8f, NEAR);
+    EXPECT_NEAR(label.Alpha(), 0.5f, NEAR);
+    EXPECT_EQ(own.StateTint(), Color::White()); // its own tinting does not run
+
+    button.SetInteractable(true);
+    m_harness.RunFor(0.25);
+    EXPECT_NEAR(image.StateTint().r, 1.0f, NEAR);
+    EXPECT_NEAR(label.Alpha(), 1.0f, NEAR);
+}
+
+// ---- Tray ----
+
+class TrayControllerTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        auto& target = Create("open");
+        target.GetTransform().SetPosition({0.0f, 300.0f, 0.0f});
+        m_object = &Create("tray");
+        m_object->GetTransform().SetPosition({0.0f, -100.0f, 0.0f});
+        m_tray = &m_object->AddComponent<TrayController>();
+        m_tray->m_target = target.GetHandle();
+        m_tray->m_ease = Ease::Linear;
+        m_changed = m_tray->OnValueChanged.Subscribe([this](bool open) { m_events.push_back(open); });
+        m_updated = m_tray->OnAnimationUpdate.Subscribe([this] { ++m_updates; });
+        m_harness.Step();
+    }
+    float Y() const { return m_object->GetTransform().Position().y; }
+
+    GameObject* m_object = nullptr;
+    TrayController* m_tray = nullptr;
+    std::vector<bool> m_events;
+    int m_updates = 0;
+    EventSubscription m_changed;
+    EventSubscription m_updated;
+};
+
+TEST_F(TrayControllerTest, ToggleReportsOpenAtOnceAndSlidesOverItsDuration) {
+    EXPECT_NEAR(m_tray->Origin.y, -100.0f, NEAR);
+    m_tray->ToggleTray(true);
+    EXPECT_TRUE(m_tray->IsOpen);
+    EXPECT_EQ(m_events, (std::vector<bool>{true}));
+    EXPECT_NEAR(Y(), -100.0f, NEAR);
+    m_harness.Step(18); // 0.3 of 0.6 s
+    EXPECT_NEAR(Y(), 100.0f, 10.0f);
+    EXPECT_GT(m_updates, 10);
+    m_harness.RunFor(0.4);
+    EXPECT_NEAR(Y(), 300.0f, NEAR);
+
+    m_tray->ToggleTray(false);
+    EXPECT_FALSE(m_tray->IsOpen);
+    EXPECT_NEAR(Y(), -100.0f, NEAR);
+    EXPECT_EQ(m_events, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TrayControllerTest, OpeningAnOpenTrayOrClosingAClosedOneRaisesNothing) {
+    m_tray->CloseTray(true);
+    EXPECT_TRUE(m_events.empty());
+    m_tray->OpenTray(false);
+    EXPECT_NEAR(Y(), 300.0f, NEAR);
+    m_tray->OpenTray(true);
+    m_harness.Step(5);
+    EXPECT_EQ(m_events, (std::vector<bool>{true}));
+    EXPECT_EQ(m_updates, 0);
+}
+
+TEST_F(TrayControllerTest, ClosingMidSlideHeadsBackToTheOrigin) {
+    m_tray->OpenTray(true);
+    m_harness.Step(10);
+    m_tray->CloseTray(true);
+    m_harness.RunFor(0.7);
+    EXPECT_NEAR(Y(), -100.0f, NEAR);
+    EXPECT_FALSE(m_tray->IsOpen);
+}
+
+// ---- New-content badge ----
+
+TEST(NewContentVersionTest, DottedVersionsCompareNumberByNumber) {
+    struct Case {
+        const char* configured;
+        const char* visited;
+        bool newer;
+    };
+    for (const Case c :
+         {Case{"1.2.0", "1.10.0", false}, Case{"1.10.0", "1.2.0", true}, Case{"1.2.1", "1.2.0", true},
+          Case{"1.2.0", "1.2.0", false}, Case{"1.2", "1.2.0", false}, Case{"1.2.0.1", "1.2", true},
+          Case{"2.0.0", "", true}, Case{"", "0.5.0", false}, Case{"0.5.x", "0.5.0", false},
+          Case{"0.6.0", "0.5.x", true}}) {
+        EXPECT_EQ(IsNewerVersion(c.configured, c.visited), c.newer) << c.configured << " vs " << c.visited;
+    }
+}
+
+TEST_F(ControlsTest, ABadgeWithoutContentLeavesItsObjectAlone) {
+    auto& root = Create("badge");
+    auto& badge = Create("dot", &root);
+    auto& indicator = root.AddComponent<NewContentIndicator>();
+    indicator.m_indicatorContainer = badge.GetHandle();
+    m_harness.Step();
+    indicator.Refresh();
+    EXPECT_TRUE(badge.ActiveSelf());
+}
+
+} // namespace
