@@ -3,6 +3,7 @@
 #include "game/ui/components/MultiTargetButton.h"
 #include "game/ui/components/NewContentIndicator.h"
 #include "game/ui/components/SliderToggle.h"
+#include "game/ui/components/SpriteGroup.h"
 #include "game/ui/components/TrayController.h"
 
 #include "platform/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/BoxCollider2D.h"
+#include "platform/world/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +400,149 @@ TEST_F(ControlsTest, ABadgeWithoutContentLeavesItsObjectAlone) {
     m_harness.Step();
     indicator.Refresh();
     EXPECT_TRUE(badge.ActiveSelf());
+}
+
+// ---- Sprite group ----
+
+class SpriteGroupTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        m_root = &Create("board");
+        m_group = &m_root->AddComponent<SpriteGroup>();
+        m_sprite = &AddSprite("square", m_root);
+        m_collider = &m_sprite->GetGameObject().AddComponent<BoxCollider2D>();
+        auto& hiddenBranch = Create("hidden", m_root);
+        hiddenBranch.SetActive(false);
+        m_inactive = &AddSprite("inactive", &hiddenBranch);
+        m_keptOnHide = &AddSprite("kept", m_root);
+        m_keptOnHide->GetGameObject().SetTag(std::string(SpriteGroup::IGNORE_HIDE_TAG));
+        m_keptParent = &Create("labels", m_root);
+        m_keptChild = &AddSprite("inlist", m_keptParent);
+        m_group->m_ignoreOnShow = {m_keptParent->GetHandle()};
+        m_label = &Create("text", m_root).AddComponent<Label>();
+        m_harness.Step();
+    }
+    SpriteRenderer& AddSprite(const std::string& name, GameObject* parent) {
+        auto& sprite = Create(name, parent).AddComponent<SpriteRenderer>();
+        sprite.SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
+        sprite.SetEnabled(false);
+        return sprite;
+    }
+    void Gather() {
+        m_harness.Step(4);
+        ASSERT_TRUE(m_group->SpritesUpdated);
+    }
+
+    GameObject* m_root = nullptr;
+    SpriteGroup* m_group = nullptr;
+    SpriteRenderer* m_sprite = nullptr;
+    BoxCollider2D* m_collider = nullptr;
+    SpriteRenderer* m_inactive = nullptr;
+    SpriteRenderer* m_keptOnHide = nullptr;
+    GameObject* m_keptParent = nullptr;
+    SpriteRenderer* m_keptChild = nullptr;
+    Label* m_label = nullptr;
+};
+
+TEST_F(SpriteGroupTest, MembersAreGatheredAFewFramesAfterStartInactiveOnesIncluded) {
+    EXPECT_FALSE(m_group->SpritesUpdated);
+    Gather();
+    EXPECT_EQ(m_group->sprites.size(), 4U);
+    EXPECT_EQ(m_group->texts.size(), 1U);
+    EXPECT_EQ(m_group->collidersdb.at(m_sprite->GetGameObject().InstanceId()).size(), 1U);
+}
+
+TEST_F(SpriteGroupTest, ShowingFadesSpritesInAndSetsTextsAtOnce) {
+    m_collider->SetEnabled(false);
+    m_label->SetEnabled(false);
+    m_label->SetAlpha(0.0f);
+    m_group->AnimateAlpha(1.0f, 0.5f); // gathers first
+    EXPECT_TRUE(m_group->SpritesUpdated);
+    EXPECT_FLOAT_EQ(m_group->currentAlpha, 1.0f);
+    EXPECT_TRUE(m_sprite->Enabled());
+    EXPECT_TRUE(m_inactive->Enabled());
+    EXPECT_TRUE(m_collider->Enabled());
+    EXPECT_TRUE(m_label->Enabled());
+    EXPECT_FLOAT_EQ(m_label->Alpha(), 1.0f);
+    m_harness.Step(6);
+    EXPECT_GT(m_sprite->GetColor().a, 0.5f); // out-quart: most of the way in a fifth of the time
+    EXPECT_LT(m_sprite->GetColor().a, 1.0f);
+    m_harness.RunFor(0.5);
+    EXPECT_NEAR(m_sprite->GetColor().a, 1.0f, NEAR);
+    // A member whose parent is listed for showing is left alone.
+    EXPECT_FALSE(m_keptChild->Enabled());
+    EXPECT_FLOAT_EQ(m_keptChild->GetColor().a, 0.0f);
+
+    m_sprite->SetColor(Color{1.0f, 1.0f, 1.0f, 0.3f});
+    m_group->AnimateAlpha(1.0f, 0.5f);
+    m_harness.RunFor(0.6);
+    EXPECT_FLOAT_EQ(m_sprite->GetColor().a, 0.3f); // the second call animated nothing
+}
+
+TEST_F(SpriteGroupTest, HidingDropsCollidersAtOnceAndRenderersAndTextsAtTheEnd) {
+    m_group->AnimateAlpha(1.0f, 0.1f);
+    m_harness.RunFor(0.2);
+    m_group->AnimateAlpha(0.0f, 0.5f);
+    EXPECT_FALSE(m_collider->Enabled());
+    EXPECT_FLOAT_EQ(m_label->Alpha(), 0.0f);
+    m_harness.Step(6);
+    EXPECT_TRUE(m_sprite->Enabled());
+    EXPECT_TRUE(m_label->Enabled());
+    m_harness.RunFor(0.5);
+    EXPECT_FALSE(m_sprite->Enabled());
+    EXPECT_FALSE(m_label->Enabled());
+    EXPECT_NEAR(m_sprite->GetColor().a, 0.0f, NEAR);
+    // The tagged sprite stays as it was shown.
+    EXPECT_TRUE(m_keptOnHide->Enabled());
+    EXPECT_NEAR(m_keptOnHide->GetColor().a, 1.0f, NEAR);
+}
+
+TEST_F(SpriteGroupTest, HidingAGroupNeverShownDoesNothing) {
+    Gather();
+    m_sprite->SetEnabled(true);
+    m_sprite->SetColor(Color::White());
+    m_group->AnimateAlpha(0.0f, 0.2f);
+    m_harness.RunFor(0.3);
+    EXPECT_TRUE(m_sprite->Enabled());
+    EXPECT_FLOAT_EQ(m_sprite->GetColor().a, 1.0f);
+    EXPECT_TRUE(m_collider->Enabled());
+}
+
+TEST_F(SpriteGroupTest, ShowingDuringAHideKeepsTheGroupShown) {
+    m_group->AnimateAlpha(1.0f, 0.1f);
+    m_harness.RunFor(0.2);
+    m_group->AnimateAlpha(0.0f, 0.5f);
+    m_harness.Step(3);
+    m_group->AnimateAlpha(1.0f, 0.2f);
+    m_harness.RunFor(0.8);
+    EXPECT_TRUE(m_sprite->Enabled());
+    EXPECT_TRUE(m_label->Enabled());
+    EXPECT_NEAR(m_sprite->GetColor().a, 1.0f, NEAR);
+}
+
+TEST_F(SpriteGroupTest, SetAlphaAppliesAtOnceWithoutChangingTheAnimatedAlpha) {
+    m_group->SetAlpha(1.0f);
+    EXPECT_TRUE(m_sprite->Enabled());
+    EXPECT_FLOAT_EQ(m_sprite->GetColor().a, 1.0f);
+    EXPECT_TRUE(m_label->Enabled());
+    EXPECT_FALSE(m_keptChild->Enabled());
+    EXPECT_FLOAT_EQ(m_group->currentAlpha, 0.0f);
+    m_group->SetAlpha(0.0f);
+    EXPECT_FALSE(m_sprite->Enabled());
+    EXPECT_FALSE(m_collider->Enabled());
+    EXPECT_FALSE(m_label->Enabled());
+    EXPECT_TRUE(m_keptOnHide->Enabled());
+}
+
+TEST_F(ControlsTest, AGroupWithoutSpritesIgnoresAlphaChanges) {
+    auto& root = Create("empty");
+    auto& group = root.AddComponent<SpriteGroup>();
+    auto& label = Create("text", &root).AddComponent<Label>();
+    m_harness.Step();
+    group.AnimateAlpha(1.0f, 0.2f);
+    group.SetAlpha(0.0f);
+    EXPECT_FLOAT_EQ(group.currentAlpha, 0.0f);
+    EXPECT_TRUE(label.Enabled());
 }
 
 } // namespace
