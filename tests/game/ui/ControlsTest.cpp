@@ -1,13 +1,20 @@
+#include "game/ui/components/ArabicFlipController.h"
 #include "game/ui/components/ButtonSelector.h"
+#include "game/ui/components/CenterController.h"
 #include "game/ui/components/CheckButton.h"
 #include "game/ui/components/MultiTargetButton.h"
 #include "game/ui/components/NewContentIndicator.h"
+#include "game/ui/components/PanelSizeFilter.h"
+#include "game/ui/components/SafeAreaHelper.h"
 #include "game/ui/components/SliderToggle.h"
 #include "game/ui/components/SpriteGroup.h"
+#include "game/ui/components/TextLinesController.h"
 #include "game/ui/components/TrayController.h"
+#include "game/ui/components/VerticalCenterController.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -15,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/world/BoxCollider2D.h"
 #include "platform/world/SpriteRenderer.h"
 
@@ -543,6 +551,205 @@ TEST_F(ControlsTest, AGroupWithoutSpritesIgnoresAlphaChanges) {
     group.SetAlpha(0.0f);
     EXPECT_FLOAT_EQ(group.currentAlpha, 0.0f);
     EXPECT_TRUE(label.Enabled());
+}
+
+// ---- Safe area ----
+
+class SafeAreaTest : public ControlsTest {
+protected:
+    void SetUp() override { Screen::SetSize(1000, 2000); }
+    void TearDown() override { Screen::Reset(); }
+    SafeAreaHelper& Make(bool conformY = true) {
+        auto& object = Create("panel");
+        object.SetActive(false);
+        m_panel = &object.AddComponent<RectTransform>();
+        auto& helper = object.AddComponent<SafeAreaHelper>();
+        helper.ConformY = conformY;
+        helper.Logging = true;
+        object.SetActive(true);
+        return helper;
+    }
+    void ExpectAnchors(Vector2 min, Vector2 max) const {
+        EXPECT_NEAR(m_panel->AnchorMin().x, min.x, NEAR);
+        EXPECT_NEAR(m_panel->AnchorMin().y, min.y, NEAR);
+        EXPECT_NEAR(m_panel->AnchorMax().x, max.x, NEAR);
+        EXPECT_NEAR(m_panel->AnchorMax().y, max.y, NEAR);
+    }
+
+    RectTransform* m_panel = nullptr;
+};
+
+TEST_F(SafeAreaTest, TheWholeScreenGivesFullAnchorsAndANotchShrinksThePanel) {
+    LogCapture log;
+    auto& helper = Make();
+    ExpectAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    EXPECT_EQ(
+        log.Count("New safe area applied to panel: x=0, y=0, w=1000, h=2000 on full extents w=1000, h=2000"),
+        1);
+
+    Screen::SetSafeArea(Rect{0.0f, 100.0f, 1000.0f, 1800.0f});
+    helper.Refresh();
+    ExpectAnchors({0.0f, 0.05f}, {1.0f, 0.95f});
+    EXPECT_FLOAT_EQ(helper.LastSafeArea.y, 100.0f);
+    EXPECT_EQ(helper.LastOrientation, ScreenOrientation::Portrait);
+
+    // Nothing changed: nothing set, nothing logged.
+    log.Clear();
+    m_panel->SetAnchors({0.2f, 0.2f}, {0.3f, 0.3f});
+    helper.Refresh();
+    EXPECT_EQ(log.Count("New safe area"), 0);
+    ExpectAnchors({0.2f, 0.2f}, {0.3f, 0.3f});
+
+    // A new screen size fits again even with the same area.
+    Screen::SetSize(1000, 1900);
+    helper.Refresh();
+    EXPECT_EQ(log.Count("New safe area"), 1);
+}
+
+TEST_F(SafeAreaTest, WithoutVerticalConformingThePanelKeepsTheFullHeight) {
+    Screen::SetSafeArea(Rect{50.0f, 100.0f, 900.0f, 1800.0f});
+    Make(false);
+    ExpectAnchors({0.05f, 0.0f}, {0.95f, 1.0f});
+}
+
+TEST_F(SafeAreaTest, AnAreaOffTheScreenSetsNoAnchors) {
+    Screen::SetSafeArea(Rect{-10.0f, 0.0f, 1000.0f, 2000.0f});
+    auto& helper = Make();
+    EXPECT_FLOAT_EQ(helper.LastSafeArea.x, -10.0f);
+    ExpectAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+}
+
+// ---- Arabic mirroring ----
+
+TEST_F(ControlsTest, AForcedFlipMirrorsTheLayoutAndAnOrdinaryRefreshRestoresIt) {
+    auto& object = Create("layout");
+    object.AddComponent<RectTransform>();
+    auto& flip = object.AddComponent<ArabicFlipController>();
+    auto& kept = Create("flag", &object).AddComponent<RectTransform>();
+    flip.m_objectsToKeep = {Handle<RectTransform>::From(kept), Handle<RectTransform>()};
+    m_harness.Step();
+    EXPECT_FALSE(flip.IsFlipped); // not Arabic
+
+    flip.Refresh(true);
+    EXPECT_TRUE(flip.IsFlipped);
+    EXPECT_FLOAT_EQ(object.GetTransform().LocalEulerAngles().y, -180.0f);
+    EXPECT_FLOAT_EQ(kept.GetTransform().LocalEulerAngles().y, -180.0f);
+    flip.Refresh(false);
+    EXPECT_FALSE(flip.IsFlipped);
+    EXPECT_FLOAT_EQ(object.GetTransform().LocalEulerAngles().y, 0.0f);
+    EXPECT_FLOAT_EQ(kept.GetTransform().LocalEulerAngles().y, 0.0f);
+}
+
+// ---- Aspect filter ----
+
+TEST_F(ControlsTest, APanelShrinksOnlyOnScreensNarrowerThanTheDesign) {
+    struct Case {
+        int width;
+        int height;
+        float scale;
+        float filtered;
+        bool applicable;
+    };
+    const float base = 1242.0f / 2688.0f;
+    for (const Case c : {Case{1080, 2400, 0.45f / base, 0.45f / base, true},
+                         Case{1242, 2688, 1.0f, 1.0f, false}, Case{1536, 2048, 0.75f / base, 1.0f, false}}) {
+        Screen::SetSize(c.width, c.height);
+        auto& object = Create("panel");
+        auto& filter = object.AddComponent<PanelSizeFilter>();
+        m_harness.Step();
+        EXPECT_NEAR(filter.ScaleRatio(), c.scale, NEAR) << c.width;
+        EXPECT_NEAR(filter.FilteredScaleRatio(), c.filtered, NEAR) << c.width;
+        EXPECT_EQ(filter.IsFilterApplicable(), c.applicable) << c.width;
+        EXPECT_NEAR(object.GetTransform().LocalScale().z, c.applicable ? c.scale : 1.0f, NEAR) << c.width;
+    }
+    EXPECT_NEAR(0.45f / base, 0.974f, NEAR);
+    Screen::Reset();
+}
+
+// ---- Centred row ----
+
+TEST_F(ControlsTest, ARowStaysCentredOnItsPivot) {
+    auto& parent = Create("row");
+    parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    auto& pivot = Create("pivot", &parent);
+    pivot.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    auto& row = parent.AddComponent<CenterController>();
+    row.m_parent = parent.GetHandle();
+    row.m_pivot = pivot.GetHandle();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(&Create("item" + std::to_string(i)));
+        row.AddItem(*items.back());
+    }
+    const auto x = [&](int i) {
+        return items[static_cast<std::size_t>(i)]->GetTransform().LocalPosition().x;
+    };
+    EXPECT_EQ(items[0]->Parent(), &parent);
+    EXPECT_NEAR(x(0), 0.5f, NEAR);
+    EXPECT_NEAR(x(1), 1.0f, NEAR);
+    EXPECT_NEAR(x(2), 1.5f, NEAR);
+    EXPECT_NEAR(items[2]->GetTransform().LocalPosition().y, 2.0f, NEAR);
+
+    row.RemoveLast();
+    EXPECT_FALSE(items[2]->ActiveSelf());
+    EXPECT_NEAR(x(0), 0.75f, NEAR);
+    EXPECT_NEAR(x(1), 1.25f, NEAR);
+    row.RemoveLast();
+    EXPECT_NEAR(x(0), 1.0f, NEAR);
+    row.RemoveLast();
+    row.RemoveLast();
+    EXPECT_TRUE(row.items.empty());
+
+    items[1]->SetActive(true);
+    row.AddItem(*items[1]);
+    row.ClearList();
+    EXPECT_TRUE(row.items.empty());
+    EXPECT_TRUE(items[1]->ActiveSelf());
+    EXPECT_NEAR(x(1), 1.0f, NEAR);
+}
+
+// ---- Vertical centre ----
+
+TEST_F(ControlsTest, AnObjectSitsMidwayBetweenTwoPointsAndChecksAgainLater) {
+    auto& top = Create("top");
+    top.GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+    auto& bottom = Create("bottom");
+    bottom.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    auto& object = Create("title");
+    object.SetActive(false);
+    object.GetTransform().SetPosition({3.0f, 0.0f, 1.0f});
+    auto& center = object.AddComponent<VerticalCenterController>();
+    center.point_top = top.GetHandle();
+    center.point_bottom = bottom.GetHandle();
+    object.SetActive(true);
+    EXPECT_NEAR(object.GetTransform().Position().y, 6.0f, NEAR);
+    EXPECT_NEAR(object.GetTransform().Position().x, 3.0f, NEAR);
+    EXPECT_NEAR(object.GetTransform().Position().z, 1.0f, NEAR);
+    top.GetTransform().SetPosition({0.0f, 20.0f, 0.0f});
+    m_harness.RunFor(0.12);
+    EXPECT_NEAR(object.GetTransform().Position().y, 11.0f, NEAR);
+}
+
+// ---- Dash line ----
+
+TEST_F(ControlsTest, ATextBecomesTwoDashesPerCountedCharacter) {
+    auto& source = Create("source").AddComponent<Label>();
+    auto& object = Create("dashes");
+    auto& own = object.AddComponent<Label>();
+    auto& lines = object.AddComponent<TextLinesController>();
+    lines.m_sourceText = Handle<Label>::From(source);
+    struct Case {
+        const char* text;
+        std::size_t dashes;
+    };
+    source.SetText("Hello, world!");
+    m_harness.Step();
+    EXPECT_EQ(own.Text(), std::string(20, '-'));
+    for (const Case c : {Case{"", 0}, Case{" .,;'!{}", 0}, Case{"a-b", 6}, Case{"\xc3\xa9t\xc3\xa9", 6}}) {
+        source.SetText(c.text);
+        lines.Refresh();
+        EXPECT_EQ(own.Text(), std::string(c.dashes, '-')) << c.text;
+    }
 }
 
 } // namespace
