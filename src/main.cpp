@@ -1,6 +1,7 @@
 // The torvane executable: opens the game's window and runs the frame loop at 60 frames a second until the
-// window is closed. With --headless it draws frames into an image instead and writes it as PNG, so a
-// reviewer can look at the screen without a display.
+// window is closed. With --screenshot it draws frames into an image instead and writes it as PNG, so a
+// reviewer can look at the screen without a display. Without a display and without that option it says so
+// and ends with status 1; bad options end with status 2.
 #define SDL_MAIN_HANDLED
 
 #include "platform/core/GameObject.h"
@@ -33,10 +34,24 @@ namespace {
 
 constexpr int DEFAULT_WIDTH = 414;
 constexpr int DEFAULT_HEIGHT = 896;
+// Window and image sides the game can draw sensibly; the screens are laid out for 1242x2688.
+constexpr int MIN_SIDE = 64;
+constexpr int MAX_SIDE = HeadlessRenderer::MAX_SIDE;
+constexpr int MAX_FRAMES = 36'000;
+
+constexpr const char* USAGE = R"(usage: torvane [options]
+Opens the game's window. Without a display, draw headless with --screenshot.
+
+  --screenshot FILE  draw headless and write the frame as PNG to FILE
+  --headless         draw headless without writing anything
+  --frames N         frames to run before the screenshot (1 to 36000, default 2)
+  --size WxH         window or image size in pixels (each side 64 to 8192, default 414x896)
+  --help, -h         show this text
+)";
 
 struct Options {
     bool headless = false;
-    std::string screenshot = "torvane.png";
+    std::string screenshot;
     int frames = 2;
     int width = DEFAULT_WIDTH;
     int height = DEFAULT_HEIGHT;
@@ -44,29 +59,39 @@ struct Options {
     std::string error;
 };
 
-bool ParseInt(std::string_view text, int& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && out > 0;
+bool ParseInt(std::string_view text, int& out, int min, int max) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max) return false;
+    out = value;
+    return true;
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && o.error.empty(); ++i) {
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+        const bool takesValue = arg == "--screenshot" || arg == "--frames" || arg == "--size";
+        if (takesValue && i + 1 >= argc) {
+            o.error = fmt::format("{} needs a value", arg);
+            break;
+        }
         if (arg == "--headless") {
             o.headless = true;
-        } else if (arg == "--screenshot" && hasValue) {
+        } else if (arg == "--screenshot") {
             o.headless = true;
             o.screenshot = argv[++i];
-        } else if (arg == "--frames" && hasValue) {
-            if (!ParseInt(argv[++i], o.frames)) o.error = "--frames needs a positive number";
-        } else if (arg == "--size" && hasValue) {
+            if (o.screenshot.empty()) o.error = "--screenshot needs a file name";
+        } else if (arg == "--frames") {
+            if (!ParseInt(argv[++i], o.frames, 1, MAX_FRAMES))
+                o.error = fmt::format("--frames needs a number from 1 to {}", MAX_FRAMES);
+        } else if (arg == "--size") {
             const std::string_view size = argv[++i];
             const auto x = size.find('x');
-            if (x == std::string_view::npos || !ParseInt(size.substr(0, x), o.width) ||
-                !ParseInt(size.substr(x + 1), o.height))
-                o.error = "--size needs WIDTHxHEIGHT";
+            if (x == std::string_view::npos || !ParseInt(size.substr(0, x), o.width, MIN_SIDE, MAX_SIDE) ||
+                !ParseInt(size.substr(x + 1), o.height, MIN_SIDE, MAX_SIDE))
+                o.error =
+                    fmt::format("--size needs WIDTHxHEIGHT with each side from {} to {}", MIN_SIDE, MAX_SIDE);
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {
@@ -114,20 +139,33 @@ void BuildPreviewScene(Scene& scene) {
 int RunHeadless(const Options& o) {
     HeadlessHarness harness;
     BuildPreviewScene(harness.ActiveScene());
-    auto renderer = HeadlessRenderer::Create(o.width, o.height);
-    if (!renderer) return 1;
+    Result<std::unique_ptr<HeadlessRenderer>> renderer = HeadlessRenderer::Create(o.width, o.height);
+    if (!renderer) {
+        std::fprintf(stderr, "torvane: cannot draw headless: %s\n", renderer.Message().c_str());
+        return 1;
+    }
     SceneDrawer drawer;
     harness.Step(o.frames);
-    drawer.DrawFrame(*renderer, harness.GetRuntime());
-    if (!renderer->SavePng(o.screenshot)) return 1;
+    drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
+    if (o.screenshot.empty()) return 0;
+    if (Result<void> saved = renderer.Value()->SavePng(o.screenshot); !saved) {
+        std::fprintf(stderr, "torvane: %s\n", saved.Message().c_str());
+        return 1;
+    }
     Log::Info(fmt::format("[Torvane] Screenshot written: {}", o.screenshot));
     return 0;
 }
 
 int RunWindow(const Options& o) {
     SDL_SetMainReady();
-    auto window = WindowRenderer::Create("Torvane Chess", o.width, o.height);
-    if (!window) return 1;
+    Result<std::unique_ptr<WindowRenderer>> created =
+        WindowRenderer::Create("Torvane Chess", o.width, o.height);
+    if (!created) {
+        std::fprintf(stderr, "torvane: %s; to draw without a display use --screenshot FILE.png\n",
+                     created.Message().c_str());
+        return 1;
+    }
+    WindowRenderer& window = *created.Value();
     Runtime runtime;
     runtime.GetTime().SetTargetFrameRate(60);
     BuildPreviewScene(runtime.Scenes().ActiveScene());
@@ -144,7 +182,7 @@ int RunWindow(const Options& o) {
     input = &pointer;
     SceneDrawer drawer;
     ServiceRegistration draw = runtime.RegisterService(ServicePhase::Render, "SceneDrawer",
-                                                       [&] { drawer.DrawFrame(*window, runtime); });
+                                                       [&] { drawer.DrawFrame(window, runtime); });
     runtime.RunRealtime([] { return true; });
     return 0;
 }
@@ -153,11 +191,13 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    if (options.help || !options.error.empty()) {
-        if (!options.error.empty()) std::fprintf(stderr, "torvane: %s\n", options.error.c_str());
-        std::fprintf(stderr,
-                     "usage: torvane [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n");
-        return options.help ? 0 : 2;
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "torvane: %s\n%s", options.error.c_str(), USAGE);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
     }
     const int status = options.headless ? RunHeadless(options) : RunWindow(options);
     SDL_Quit();

@@ -10,8 +10,9 @@ class EngineLog {
 public:
     using Sink = void (*)(std::string_view message);
 
-    // nullptr switches the output off. SetSink, IsEnabled and Write are safe to call from any thread (the sink
-    // is held in an atomic, no lock); the sink runs on the thread that writes, so it must be safe there too.
+    // nullptr switches the output off. SetSink, IsEnabled and Write are safe to call from any thread (the
+    // sink is held in an atomic, no lock); the sink runs on the thread that writes, so it must be safe there
+    // too.
     static void SetSink(Sink sink);
     static bool IsEnabled();
     static void Write(std::string_view message);

@@ -124,7 +124,7 @@ std::shared_ptr<Texture> ExpectSprite(const std::string& key, const std::string&
         return nullptr;
     }
     EXPECT_TRUE(header->HasAlpha()) << "colour type " << header->colourType;
-    std::shared_ptr<Texture> texture = Texture::LoadPng(path.string());
+    std::shared_ptr<Texture> texture = Texture::LoadPng(path.string()).ValueOr(nullptr);
     if (!texture) {
         ADD_FAILURE() << "does not load: " << path;
         return nullptr;

@@ -6,7 +6,6 @@
 //                                                 (refused when nested deeper than 64 levels)
 // The pass phrase is read from the settings assets like the game does (TORVANE_ASSETS points elsewhere).
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,10 +29,13 @@ using Torvane::Data::Security::EncryptionUtility;
 using Torvane::Platform::Files;
 using Torvane::Platform::Json;
 
+constexpr const char* USAGE = "usage: torvane-save decrypt FILE [--device-id ID]\n"
+                              "       torvane-save encrypt JSON_FILE OUT_FILE\n"
+                              "  decrypt  prints a save file of the data folder as JSON\n"
+                              "  encrypt  seals a JSON object as a save file the game reads\n";
+
 int Usage() {
-    std::fputs("usage: torvane-save decrypt FILE [--device-id ID]\n"
-               "       torvane-save encrypt JSON_FILE OUT_FILE\n",
-               stderr);
+    std::fputs(USAGE, stderr);
     return 2;
 }
 
@@ -42,34 +44,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Deeper texts are refused before they reach the JSON reader, whose recursion would run out of stack.
-constexpr int MAX_JSON_DEPTH = 64;
-
-// The deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting past the limit.
-int JsonDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size() && deepest <= MAX_JSON_DEPTH; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
+// Json::Parse refuses text nested past Json::MAX_DEPTH, so deep input never reaches a recursive reader.
 bool IsObject(std::string_view text) {
-    if (JsonDepth(text) > MAX_JSON_DEPTH) return false;
     auto parsed = Json::Parse(text);
     return parsed && parsed.Value().is_object();
 }
@@ -89,11 +65,11 @@ int Decrypt(const std::string& file, const std::string& deviceId) {
 int Encrypt(const std::string& jsonFile, const std::string& outFile) {
     auto text = Files::ReadText(jsonFile);
     if (!text) return Fail(text.Message());
-    if (JsonDepth(text.Value()) > MAX_JSON_DEPTH)
-        return Fail(fmt::format("{}: nested deeper than {} levels", jsonFile, MAX_JSON_DEPTH));
-    if (!IsObject(text.Value())) return Fail(jsonFile + ": not a JSON object");
+    auto parsed = Json::Parse(text.Value());
+    if (!parsed) return Fail(fmt::format("{}: {}", jsonFile, parsed.Message()));
+    if (!parsed.Value().is_object()) return Fail(jsonFile + ": not a JSON object");
     // The game stores one line of compact JSON.
-    auto sealed = EncryptionUtility::EncryptString(Json::Dump(Json::Parse(text.Value()).Value()));
+    auto sealed = EncryptionUtility::EncryptString(Json::Dump(parsed.Value()));
     if (!sealed) return Fail(sealed.Message());
     auto written = Files::WriteText(outFile, sealed.Value());
     if (!written) return Fail(written.Message());
@@ -104,6 +80,10 @@ int Encrypt(const std::string& jsonFile, const std::string& outFile) {
 
 int main(int argc, char** argv) {
     Torvane::Platform::Log::SetOutputEnabled(false);
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     if (argc < 3) return Usage();
     // The seal keeps its configuration in the runtime, as in the game.
     Torvane::Platform::Runtime runtime;

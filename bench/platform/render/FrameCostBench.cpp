@@ -30,8 +30,10 @@ public:
         const Sprite square = Sprite::FromTexture(Texture::Solid(128, 128, 0xEEDCC0FF));
         for (int i = 0; i < 64; ++i) {
             GameObject& o = scene.CreateObject(fmt::format("square {}", i));
+            const int file = i % 8;
+            const int row = i / 8;
             o.GetTransform().SetPosition(
-                {static_cast<float>(i % 8) - 3.5f, 3.5f - static_cast<float>(i / 8), 0});
+                {static_cast<float>(file) - 3.5f, 3.5f - static_cast<float>(row), 0});
             o.AddComponent<SpriteRenderer>().SetSprite(square);
         }
         GameObject& canvasObject = scene.CreateObject("canvas");
@@ -56,7 +58,7 @@ public:
 void Run(benchmark::State& state, int width, int height) {
     HeadlessHarness harness;
     CountingScene scene(harness.ActiveScene());
-    auto renderer = HeadlessRenderer::Create(width, height);
+    auto renderer = HeadlessRenderer::Create(width, height).ValueOr(nullptr);
     SceneDrawer drawer;
     harness.Step();
     drawer.DrawFrame(*renderer, harness.GetRuntime());
@@ -82,7 +84,7 @@ void BM_FrameHeadless_1242x2688(benchmark::State& state) {
 void BM_FrameWorkOnly(benchmark::State& state) {
     HeadlessHarness harness;
     CountingScene scene(harness.ActiveScene());
-    auto renderer = HeadlessRenderer::Create(414, 896);
+    auto renderer = HeadlessRenderer::Create(414, 896).ValueOr(nullptr);
     SceneDrawer drawer;
     harness.Step();
     drawer.DrawFrame(*renderer, harness.GetRuntime());

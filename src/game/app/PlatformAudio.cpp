@@ -17,7 +17,7 @@ class PlatformMixer final : public IAudioMixer {
 public:
     explicit PlatformMixer(std::shared_ptr<Platform::AudioEngine> engine) : m_engine(std::move(engine)) {}
     void SetFloat(std::string_view parameter, float decibels) override {
-        m_engine->Mixer().SetFloat(parameter, decibels);
+        static_cast<void>(m_engine->Mixer().SetFloat(parameter, decibels));
     }
 
 private:
@@ -78,11 +78,11 @@ AudioManager& AddPlatformAudioManager(Platform::GameObject& object,
                                       PlatformAudioPools pools) {
     auto& mixer = engine->Mixer();
     for (std::string_view group : {std::string_view("Sfx"), std::string_view("GameMusic")}) {
-        if (!mixer.HasGroup(group)) mixer.AddGroup(group);
+        if (!mixer.HasGroup(group)) static_cast<void>(mixer.AddGroup(group));
     }
-    mixer.ExposeParameter("Volume_Master", Platform::AudioMixer::MASTER);
-    mixer.ExposeParameter("Volume_Sfx", "Sfx");
-    mixer.ExposeParameter("Volume_GameMusic", "GameMusic");
+    static_cast<void>(mixer.ExposeParameter("Volume_Master", Platform::AudioMixer::MASTER));
+    static_cast<void>(mixer.ExposeParameter("Volume_Sfx", "Sfx"));
+    static_cast<void>(mixer.ExposeParameter("Volume_GameMusic", "GameMusic"));
     const auto failedClips = std::make_shared<std::set<std::string>>();
     auto sfx = MakePool(engine, "Sfx", pools.sfx, failedClips);
     auto music = MakePool(engine, "GameMusic", pools.gameMusic, failedClips);

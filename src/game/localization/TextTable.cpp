@@ -1,17 +1,18 @@
 #include "game/localization/TextTable.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/io/Json.h"
 
 #include <algorithm>
 
 namespace Torvane::Localization {
 
 Platform::Result<TextTable> ParseTextTable(std::string_view json) {
-    auto parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) return Platform::Error{"not JSON"};
-    if (!parsed.is_object()) return Platform::Error{"not a JSON object"};
+    // Downloaded text: the bounded reader refuses malformed or absurdly nested input as an error value.
+    auto parsed = Platform::Json::Parse(json);
+    if (!parsed) return Platform::Error{"not JSON: " + parsed.Message()};
+    if (!parsed.Value().is_object()) return Platform::Error{"not a JSON object"};
     TextTable table;
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed.Value().items()) {
         if (!value.is_string()) return Platform::Error{"the value of '" + key + "' is not a text"};
         table.emplace(key, value.get<std::string>());
     }

@@ -43,6 +43,7 @@ ReplyOutcome NetworkCall::ReadReply(const Platform::HttpResponse& response) {
     case HttpError::ConnectTimeout: return Failure("connection_timeout", NetworkErrorType::Timeout);
     case HttpError::Timeout: return Failure("timedout", NetworkErrorType::Timeout);
     case HttpError::Transport:
+    case HttpError::TooLarge:
         return Failure(response.errorMessage, NetworkErrorType::RuntimeError, response.errorMessage);
     case HttpError::None: break;
     }

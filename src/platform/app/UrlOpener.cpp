@@ -46,7 +46,7 @@ std::string FindProgram(const std::string& program) {
         const std::string_view folder = folders.substr(0, folders.find(':'));
         folders.remove_prefix(std::min(folders.size(), folder.size() + 1));
         if (folder.empty()) continue;
-        const std::string candidate = std::string(folder) + "/" + program;
+        std::string candidate = std::string(folder) + "/" + program;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};

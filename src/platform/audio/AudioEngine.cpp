@@ -49,6 +49,7 @@ AudioSource& AudioEngine::CreateSource(std::string_view group) {
 
 AudioSourcePool AudioEngine::CreatePool(std::string_view group, int size) {
     std::vector<AudioSource*> sources;
+    sources.reserve(static_cast<std::size_t>(std::max(size, 0)));
     for (int i = 0; i < size; ++i) sources.push_back(&CreateSource(group));
     return AudioSourcePool(std::move(sources));
 }

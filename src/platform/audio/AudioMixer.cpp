@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace Torvane::Platform {
 
@@ -9,34 +10,36 @@ AudioMixer::AudioMixer() {
     m_groups.emplace(std::string(MASTER), Group{});
 }
 
-bool AudioMixer::AddGroup(std::string_view name, std::string_view parent) {
-    if (name.empty() || HasGroup(name) || !HasGroup(parent)) return false;
+Result<void> AudioMixer::AddGroup(std::string_view name, std::string_view parent) {
+    if (name.empty() || HasGroup(name)) return Error{fmt::format("mixer group '{}' is taken or empty", name)};
+    if (!HasGroup(parent)) return Error{fmt::format("mixer group '{}' has no parent '{}'", name, parent)};
     m_groups.emplace(std::string(name), Group{std::string(parent), 0.0f});
-    return true;
+    return Success();
 }
 
 bool AudioMixer::HasGroup(std::string_view name) const {
     return m_groups.find(name) != m_groups.end();
 }
 
-bool AudioMixer::ExposeParameter(std::string_view parameter, std::string_view group) {
-    if (parameter.empty() || !HasGroup(group)) return false;
+Result<void> AudioMixer::ExposeParameter(std::string_view parameter, std::string_view group) {
+    if (parameter.empty() || !HasGroup(group))
+        return Error{fmt::format("mixer parameter '{}' cannot expose group '{}'", parameter, group)};
     m_parameters.insert_or_assign(std::string(parameter), std::string(group));
-    return true;
+    return Success();
 }
 
-bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
+Result<void> AudioMixer::SetFloat(std::string_view parameter, float decibels) {
     const auto it = m_parameters.find(parameter);
-    if (it == m_parameters.end()) return false;
+    if (it == m_parameters.end()) return Error{fmt::format("unknown mixer parameter '{}'", parameter)};
     const float value = std::isnan(decibels) ? MIN_DB : std::clamp(decibels, MIN_DB, MAX_DB);
     m_groups.find(it->second)->second.decibels = value;
     if (m_onChange) m_onChange();
-    return true;
+    return Success();
 }
 
-std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
+Result<float> AudioMixer::GetFloat(std::string_view parameter) const {
     const auto it = m_parameters.find(parameter);
-    if (it == m_parameters.end()) return std::nullopt;
+    if (it == m_parameters.end()) return Error{fmt::format("unknown mixer parameter '{}'", parameter)};
     return m_groups.find(it->second)->second.decibels;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,14 +20,14 @@ public:
 
     AudioMixer();
 
-    // Adds a group under an existing one; false when the parent is unknown or the name is taken.
-    bool AddGroup(std::string_view name, std::string_view parent = MASTER);
+    // Adds a group under an existing one; an error when the parent is unknown or the name is taken.
+    Result<void> AddGroup(std::string_view name, std::string_view parent = MASTER);
     bool HasGroup(std::string_view name) const;
-    bool ExposeParameter(std::string_view parameter, std::string_view group);
+    Result<void> ExposeParameter(std::string_view parameter, std::string_view group);
 
-    // Sets an exposed parameter, clamped to [-80, 20] dB; false for an unknown name.
-    bool SetFloat(std::string_view parameter, float decibels);
-    std::optional<float> GetFloat(std::string_view parameter) const;
+    // Sets an exposed parameter, clamped to [-80, 20] dB; an error for an unknown name.
+    Result<void> SetFloat(std::string_view parameter, float decibels);
+    Result<float> GetFloat(std::string_view parameter) const;
 
     // The linear gain of a group with all its parents applied; 0 for an unknown group.
     float GroupGain(std::string_view group) const;

@@ -4,7 +4,7 @@
 
 namespace Torvane::Platform {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys) {
     for (const Keyframe& key : keys) AddKey(key);
 }
 

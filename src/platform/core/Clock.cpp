@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace Torvane::Platform {
@@ -26,7 +27,7 @@ ManualClock::ManualClock(UtcTime utcStart, std::chrono::minutes localOffset)
     : m_utcAtZero(utcStart), m_localOffset(localOffset) {}
 
 UtcTime ManualClock::UtcNow() const {
-    return m_utcAtZero + std::chrono::milliseconds{static_cast<std::int64_t>(m_seconds * 1000.0 + 0.5)};
+    return m_utcAtZero + std::chrono::milliseconds{std::llround(m_seconds * 1000.0)};
 }
 
 LocalTime ManualClock::LocalNow() const {
@@ -38,7 +39,7 @@ void ManualClock::Advance(double seconds) {
 }
 
 void ManualClock::SetUtcNow(UtcTime utc) {
-    m_utcAtZero = utc - std::chrono::milliseconds{static_cast<std::int64_t>(m_seconds * 1000.0 + 0.5)};
+    m_utcAtZero = utc - std::chrono::milliseconds{std::llround(m_seconds * 1000.0)};
 }
 
 } // namespace Torvane::Platform

@@ -91,7 +91,7 @@ void GameObject::Destroy() {
     m_runtime.RequestDestroy(*this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> component) {
+void GameObject::Attach(const std::shared_ptr<Component>& component) {
     component->m_gameObject = this;
     component->m_instanceId = m_runtime.NextInstanceId();
     component->SetName(Name());

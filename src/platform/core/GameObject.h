@@ -111,7 +111,7 @@ private:
             child->GetGameObject().CollectInChildren(includeInactive, visit);
     }
 
-    void Attach(std::shared_ptr<Component> component);
+    void Attach(const std::shared_ptr<Component>& component);
     // Brings every component of this subtree in line with its activation (Awake, OnEnable, OnDisable).
     void RefreshActivation();
     void MoveToScene(Scene& scene);

@@ -41,6 +41,8 @@ private:
 // Runs scheduled jobs one at a time on one worker thread, in scheduling order; results travel through
 // buffers the caller owns (captured by the job). An exception inside a job marks it failed and is logged;
 // it never reaches the worker's thread function. Inline mode runs each job inside Schedule, for tests.
+// Threads: Schedule, SetMode, Mode, PendingCount and Shutdown from the thread that owns the system (the
+// main thread, for the runtime's); the lock guards the queue it shares with the worker thread.
 class JobSystem {
 public:
     explicit JobSystem(JobMode mode = JobMode::Worker);

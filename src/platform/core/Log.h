@@ -37,7 +37,8 @@ struct LogLine {
     std::string text;
 };
 
-// Collects every line written while it lives; for tests.
+// Collects every line written while it lives; for tests. Lines may arrive from any thread (the lock guards
+// them); read them from any thread too.
 class LogCapture {
 public:
     LogCapture();

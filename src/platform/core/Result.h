@@ -26,6 +26,8 @@ public:
     const T& Value() const& { return std::get<0>(m_state); }
     T&& Value() && { return std::get<0>(std::move(m_state)); }
     T ValueOr(T fallback) const& { return Ok() ? std::get<0>(m_state) : std::move(fallback); }
+    // Moves the value out (for values that cannot be copied, such as a unique_ptr).
+    T ValueOr(T fallback) && { return Ok() ? std::get<0>(std::move(m_state)) : std::move(fallback); }
 
     const Error& GetError() const { return std::get<1>(m_state); }
     const std::string& Message() const { return GetError().message; }

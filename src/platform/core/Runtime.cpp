@@ -33,17 +33,20 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
 
 Runtime::~Runtime() {
     m_phase = FramePhase::Destroy;
-    m_jobs.Shutdown();
-    m_mainThreadQueue->Close();
-    m_routines.Shutdown();
-    m_tasks.Shutdown();
-    m_timers.Shutdown();
-    m_tweens.Shutdown();
-    // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
-    for (Scene* scene : m_scenes.LoadedScenes()) DestroySceneObjectsNow(*scene);
-    m_tasks.Shutdown();
-    while (!m_state.empty()) m_state.pop_back();
-    m_stateIndex.clear();
+    // Nothing may leave a destructor; whatever fails here is logged and the runtime still leaves the list.
+    Guarded("[Runtime] shutdown", [this] {
+        m_jobs.Shutdown();
+        m_mainThreadQueue->Close();
+        m_routines.Shutdown();
+        m_tasks.Shutdown();
+        m_timers.Shutdown();
+        m_tweens.Shutdown();
+        // Everything still alive gets its OnDisable and OnDestroy, children with their roots.
+        for (Scene* scene : m_scenes.LoadedScenes()) DestroySceneObjectsNow(*scene);
+        m_tasks.Shutdown();
+        while (!m_state.empty()) m_state.pop_back();
+        m_stateIndex.clear();
+    });
     m_phase = FramePhase::Idle;
     std::erase(LiveRuntimes(), this);
 }
@@ -172,6 +175,7 @@ void Runtime::DestroyNow(GameObject& root) {
             if (seen.count(&child->GetGameObject()) == 0) child->Relink(nullptr, false);
     }
     std::vector<const void*> freed;
+    freed.reserve(objects.size() + components.size());
     for (GameObject* object : objects) freed.push_back(object);
     for (const auto& c : components) freed.push_back(c.get());
     ForgetFreed(freed);

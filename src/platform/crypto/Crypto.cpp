@@ -38,7 +38,7 @@ Result<Bytes> RunAes(bool encrypt, std::span<const std::uint8_t> key, std::span<
         EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) {
         return OpenSslError(what);
     }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return output;
 }
 

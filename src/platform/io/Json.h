@@ -35,10 +35,15 @@ concept JsonRecord = requires(T& record, const T& constRecord, JsonWriter& write
     T::JsonFields(record, reader);
 };
 
-// Never-throwing JSON entry points and the record helpers.
+// Never-throwing JSON entry points and the record helpers. Every JSON text the platform reads goes through
+// Parse. Any thread (no shared state).
 class Json {
 public:
-    // Malformed text is an error value, never an exception.
+    // Deeper nesting than this is refused: the values built from it are walked recursively.
+    static constexpr int MAX_DEPTH = 64;
+
+    // Malformed text, or text nested past MAX_DEPTH arrays and objects, is an error value, never an
+    // exception or a stack overflow.
     static Result<OrderedJson> Parse(std::string_view text);
     // Invalid UTF-8 inside strings is replaced rather than thrown on. indent < 0 gives one line.
     static std::string Dump(const OrderedJson& json, int indent = -1);

@@ -1,25 +1,27 @@
 #include "platform/io/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/Paths.h"
 
 #include <fmt/format.h>
 #include <limits>
-#include <mutex>
-#include <nlohmann/json.hpp>
 
 namespace Torvane::Platform {
 namespace {
 
 struct DefaultStore {
-    std::mutex mutex;
     std::unique_ptr<PreferenceStore> store;
 };
 
+// The current runtime's default store, so that it follows that runtime's data folder and ends with it;
+// without a runtime (tools), one for the process.
 DefaultStore& Shared() {
-    static DefaultStore shared;
-    return shared;
+    if (DefaultStore* state = Runtime::CurrentState<DefaultStore>()) return *state;
+    static DefaultStore process;
+    return process;
 }
 
 } // namespace
@@ -30,15 +32,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(
 
 PreferenceStore& PreferenceStore::Default() {
     DefaultStore& shared = Shared();
-    std::lock_guard lock(shared.mutex);
     if (!shared.store) shared.store = std::make_unique<PreferenceStore>(Paths::DataFolder() / FILE_NAME);
     return *shared.store;
 }
 
 void PreferenceStore::ResetDefault() {
-    DefaultStore& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    shared.store.reset();
+    Shared().store.reset();
 }
 
 void PreferenceStore::Load() {
@@ -48,11 +47,13 @@ void PreferenceStore::Load() {
     if (!text) {
         problem = text.Message();
     } else {
-        const nlohmann::json root = nlohmann::json::parse(text.Value(), nullptr, false);
-        if (!root.is_object()) {
+        Result<OrderedJson> parsed = Json::Parse(text.Value());
+        if (!parsed) {
+            problem = parsed.Message();
+        } else if (!parsed.Value().is_object()) {
             problem = "not a JSON object";
         } else {
-            for (const auto& [key, value] : root.items()) {
+            for (const auto& [key, value] : parsed.Value().items()) {
                 if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
                     value <= std::numeric_limits<int>::max()) {
                     m_values[key] = value.get<int>();
@@ -127,8 +128,8 @@ Result<void> PreferenceStore::Set(std::string_view key, Value value) {
 
 Result<void> PreferenceStore::Save() const {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : m_values) {
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     Result<void> folder = Files::MakeFolder(m_file.parent_path());
     Result<void> written =

@@ -13,7 +13,8 @@ namespace Torvane::Platform {
 
 // A typed key-value store of ints, floats and strings, kept in one JSON file. Every set writes the whole
 // store through at once (atomically); a failed write keeps the new value in memory and is logged. A file
-// that cannot be read is moved aside with a warning and the store starts empty. Main thread only.
+// that cannot be read is moved aside with a warning and the store starts empty. Main thread only, so it
+// holds no lock.
 class PreferenceStore {
 public:
     static constexpr std::string_view FILE_NAME = "preferences.json";
@@ -21,7 +22,8 @@ public:
     // Opens the store kept at the path (which need not exist yet).
     explicit PreferenceStore(std::filesystem::path file);
 
-    // The store in the data folder, opened on first use; ResetDefault drops it (tests).
+    // The store in the current runtime's data folder, opened on first use and closed with the runtime;
+    // ResetDefault closes it earlier (the next Default() reads the file again).
     static PreferenceStore& Default();
     static void ResetDefault();
 

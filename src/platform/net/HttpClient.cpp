@@ -4,10 +4,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace Torvane::Platform {
 namespace {
@@ -16,10 +18,16 @@ struct Transfer {
     HttpRequestId id = 0;
     HttpMethod method = HttpMethod::Get;
     std::string url;
+    // Where the current leg goes: the request's address, or the last redirect followed.
+    std::string currentUrl;
     HttpCallback callback;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpResponse response;
+    std::size_t maxReplyBytes = HttpRequest::DEFAULT_MAX_REPLY_BYTES;
+    bool tooLarge = false;
+    int redirects = 0;
+    std::chrono::steady_clock::time_point deadline;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -33,9 +41,16 @@ void InitialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Curl hands over decoded bytes, so the limit bounds what a compressed reply unpacks to as well.
 std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer->maxReplyBytes - transfer->response.body.size()) {
+        transfer->tooLarge = true;
+        return 0; // curl ends the transfer
+    }
+    transfer->response.body.append(data, bytes);
+    return bytes;
 }
 
 const char* MethodName(HttpMethod method) {
@@ -74,9 +89,10 @@ std::string Configure(Transfer& transfer, const HttpRequest& request) {
     CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    // Redirects are followed by the pump, which checks where they go (FollowTarget).
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // A declared length over the limit is refused before any of the body arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -115,6 +131,12 @@ void Finish(Transfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     if (code == CURLE_OK) return;
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = HttpError::TooLarge;
+        response.errorMessage = fmt::format("the reply is larger than {} bytes", transfer.maxReplyBytes);
+        response.body.clear();
+        return;
+    }
     response.errorMessage = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_OPERATION_TIMEDOUT) {
         // Nothing was sent yet when the clock ran out while connecting (TLS handshake included).
@@ -124,6 +146,82 @@ void Finish(Transfer& transfer, CURLcode code) {
     } else {
         response.error = HttpError::Transport;
     }
+}
+
+// Scheme, host and port of an address (the port filled in from the scheme), lower case; none when the
+// address does not parse.
+std::optional<std::string> Origin(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return std::nullopt;
+    std::optional<std::string> origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = fmt::format("{}://{}:{}", scheme, host, port);
+            std::transform(origin->begin(), origin->end(), origin->begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Where a finished leg should go next: only GET and HEAD follow, and only to the same scheme, host and
+// port, so custom headers stay with their server and https is never given up for http.
+std::optional<std::string> FollowTarget(Transfer& transfer, CURLcode code) {
+    if (code != CURLE_OK || !IsRedirect(transfer.response.status)) return std::nullopt;
+    char* location = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) return std::nullopt;
+    const std::string target = location;
+    std::string_view refusal;
+    if (transfer.method == HttpMethod::Post) {
+        refusal = "a POST is not redirected";
+    } else if (transfer.redirects >= HttpRequest::MAX_REDIRECTS) {
+        refusal = "too many redirects";
+    } else if (const auto from = Origin(transfer.currentUrl), to = Origin(target);
+               !from || !to || *from != *to) {
+        refusal = "it leads to another scheme, host or port";
+    }
+    if (!refusal.empty()) {
+        Log::Warning(fmt::format("[Http] {} {}: redirect to {} not followed: {}", MethodName(transfer.method),
+                                 WithoutQuery(transfer.url), WithoutQuery(target), refusal));
+        return std::nullopt;
+    }
+    return target;
+}
+
+// Sends the transfer on to `url` within what is left of its time. False, with the reason in the response,
+// when that cannot happen.
+bool Restart(CURLM* multi, Transfer& transfer, const std::string& url) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
+                                                                            std::chrono::steady_clock::now());
+    transfer.response = HttpResponse{};
+    if (left.count() <= 0) {
+        transfer.response.error = HttpError::Timeout;
+        transfer.response.errorMessage = "timed out while following a redirect";
+        return false;
+    }
+    ++transfer.redirects;
+    transfer.currentUrl = url;
+    transfer.errorBuffer[0] = '\0';
+    curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.currentUrl.c_str());
+    curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    if (curl_multi_add_handle(multi, transfer.easy) == CURLM_OK) return true;
+    transfer.response.error = HttpError::Transport;
+    transfer.response.errorMessage = "cannot follow the redirect";
+    return false;
 }
 
 } // namespace
@@ -160,11 +258,14 @@ HttpClient::~HttpClient() {
     *m_state->alive = false;
 }
 
-HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback onComplete) {
+HttpRequestId HttpClient::Send(const HttpRequest& request, HttpCallback onComplete) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = ++m_state->lastId;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->currentUrl = request.url;
+    transfer->maxReplyBytes = request.maxReplyBytes;
+    transfer->deadline = std::chrono::steady_clock::now() + request.timeout;
     transfer->callback = std::move(onComplete);
     transfer->easy = curl_easy_init();
 
@@ -232,9 +333,14 @@ void HttpClient::Pump() {
     while (CURLMsg* message = curl_multi_info_read(m_state->multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        Finish(*transfer, message->data.result);
-        curl_multi_remove_handle(m_state->multi, message->easy_handle);
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        Finish(*transfer, code);
+        curl_multi_remove_handle(m_state->multi, easy);
+        if (std::optional<std::string> next = FollowTarget(*transfer, code);
+            next && Restart(m_state->multi, *transfer, *next))
+            continue;
         m_state->ready.push_back(transfer->id);
     }
 }

@@ -15,13 +15,22 @@ class Runtime;
 enum class HttpMethod : std::uint8_t { Get = 0, Post = 1, Head = 2 };
 
 // Why a request got no HTTP answer. A reply with any status, 500 included, is not an error here.
-enum class HttpError : std::uint8_t { None = 0, ConnectTimeout = 1, Timeout = 2, Transport = 3 };
+// TooLarge: the reply's body, after decoding, would pass the request's maxReplyBytes.
+enum class HttpError : std::uint8_t {
+    None = 0,
+    ConnectTimeout = 1,
+    Timeout = 2,
+    Transport = 3,
+    TooLarge = 4
+};
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     static constexpr std::chrono::milliseconds DEFAULT_CONNECT_TIMEOUT{10'000};
     static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30'000};
+    static constexpr std::size_t DEFAULT_MAX_REPLY_BYTES = std::size_t{4} * 1024 * 1024;
+    static constexpr int MAX_REDIRECTS = 8;
 
     HttpMethod method = HttpMethod::Get;
     std::string url;
@@ -29,8 +38,11 @@ struct HttpRequest {
     HttpFields form;
     HttpFields headers;
     std::chrono::milliseconds connectTimeout = DEFAULT_CONNECT_TIMEOUT;
-    // The whole request, connection included.
+    // The whole request, connection and redirects included.
     std::chrono::milliseconds timeout = DEFAULT_TIMEOUT;
+    // The most body bytes the reply may have once decoded (a compressed reply counts what it unpacks to);
+    // a larger reply ends as HttpError::TooLarge, and no more than this is ever held.
+    std::size_t maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
 
     static HttpRequest Get(std::string url) { return Make(HttpMethod::Get, std::move(url), {}); }
     static HttpRequest Head(std::string url) { return Make(HttpMethod::Head, std::move(url), {}); }
@@ -67,6 +79,10 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 // inside Send(), nor in the pump that saw the transfer finish, but in a later pump, on the pumping thread.
 // TLS certificate and host checks are always on. Attached to a runtime, the client pumps itself once per
 // frame in the input phase; otherwise its owner calls Pump().
+// Redirects of GET and HEAD are followed (up to MAX_REDIRECTS) only to the same scheme, host and port, so
+// the request's headers never reach another server and https never turns into http; a POST is never
+// redirected. A redirect that is not followed is delivered as the reply it is (status 3xx).
+// Threads: one thread, the one that pumps (the main thread with a runtime); the client holds no lock.
 class HttpClient {
 public:
     HttpClient();
@@ -77,7 +93,7 @@ public:
 
     // Starts a request and answers its id (never 0). Every failure, even a malformed URL, arrives through
     // the callback on a later pump.
-    HttpRequestId Send(HttpRequest request, HttpCallback onComplete);
+    HttpRequestId Send(const HttpRequest& request, HttpCallback onComplete);
     // Drops a request in flight; its callback never runs. Unknown or finished ids are ignored.
     bool Abort(HttpRequestId id);
     bool InFlight(HttpRequestId id) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -18,13 +19,16 @@ public:
     HeadlessRenderer(Key, SDL_Surface* surface, SDL_Renderer* renderer);
     ~HeadlessRenderer() override;
 
-    // Null (with a log line) when the size is not positive or SDL cannot make the renderer.
-    static std::unique_ptr<HeadlessRenderer> Create(int width, int height);
+    static constexpr int MAX_SIDE = 8192;
+
+    // An error (with a log line) when a side is not in [1, MAX_SIDE] or SDL cannot make the renderer.
+    static Result<std::unique_ptr<HeadlessRenderer>> Create(int width, int height);
 
     // 0xRRGGBBAA of the drawn frame, origin top-left; 0 outside the image.
     std::uint32_t PixelAt(int x, int y) const;
-    // False (with a log line) when the file cannot be written.
-    bool SavePng(const std::string& path) const;
+    // Writes the frame to `path` and nowhere else, atomically (a temporary file beside it, renamed over it),
+    // so a failed write leaves the old file or none. An error (with a log line) when it cannot be written.
+    Result<void> SavePng(const std::string& path) const;
 
 protected:
     void Present() override;

@@ -47,13 +47,16 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     return std::make_shared<Texture>(Key{}, surface);
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
-        Log::Warning(fmt::format("[Render] Image not loaded: {} ({})", path, IMG_GetError()));
-        return nullptr;
+        const std::string message = fmt::format("Image not loaded: {} ({})", path, IMG_GetError());
+        Log::Warning("[Render] " + message);
+        return Error{message};
     }
-    return FromSurface(loaded);
+    std::shared_ptr<Texture> texture = FromSurface(loaded);
+    if (!texture) return Error{fmt::format("Image not converted: {}", path)};
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgba) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Null (with a log line) when the file is missing or not a readable image.
-    static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    static Result<std::shared_ptr<Texture>> LoadPng(const std::string& path);
     // Takes ownership of the surface, converting it to RGBA when needed. Null for a null surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
     // A width x height image of one colour (0xRRGGBBAA); for fallbacks and tests.

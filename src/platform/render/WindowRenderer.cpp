@@ -3,7 +3,9 @@
 #include "platform/core/Log.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <fmt/format.h>
+#include <string_view>
 
 namespace Torvane::Platform {
 
@@ -17,18 +19,43 @@ WindowRenderer::~WindowRenderer() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title, int width, int height) {
+namespace {
+
+Error Failure(std::string message) {
+    Log::Error("[Render] " + message);
+    return Error{std::move(message)};
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
+
+Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const std::string& title, int width,
+                                                               int height) {
+    // Without a display SDL goes on to try console drivers, which may print unrelated lines and wait for
+    // a terminal; so unless a driver is asked for by name, a window needs X11 or Wayland.
+    const bool driverAsked = IsSet("SDL_VIDEODRIVER");
+    if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+        return Failure("No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(fmt::format("[Render] No video device: {}", SDL_GetError()));
-        return nullptr;
+        return Failure(fmt::format("No display found: {}", SDL_GetError()));
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverAsked && driver != "x11" && driver != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Failure(fmt::format("No display found (SDL offered only '{}')", driver));
     }
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                          std::max(height, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
-        Log::Error(fmt::format("[Render] Window not created: {}", SDL_GetError()));
+        Error error = Failure(fmt::format("Window not created: {}", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return error;
     }
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -38,10 +65,10 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title,
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        Log::Error(fmt::format("[Render] Renderer not created: {}", SDL_GetError()));
+        Error error = Failure(fmt::format("Renderer not created: {}", SDL_GetError()));
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return error;
     }
     return std::make_unique<WindowRenderer>(Key{}, window, renderer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -18,8 +19,8 @@ public:
     WindowRenderer(Key, SDL_Window* window, SDL_Renderer* renderer);
     ~WindowRenderer() override;
 
-    // Null (with a log line) when no video device or window can be opened.
-    static std::unique_ptr<WindowRenderer> Create(const std::string& title, int width, int height);
+    // An error (with a log line) when no video device or window can be opened.
+    static Result<std::unique_ptr<WindowRenderer>> Create(const std::string& title, int width, int height);
 
     SDL_Window* Window() const { return m_window; }
     // Window size in screen points; OutputSize() is in pixels, larger on high-DPI displays.

@@ -36,7 +36,8 @@ void WindowToPixels(Uint32 windowId, float& scaleX, float& scaleY) {
 
 template <class F>
 void ForEachHandler(GameObject& object, F&& call) {
-    const auto components = object.AllComponents();
+    // A copy: a handler may add or remove components of the object it was called on.
+    auto components = object.AllComponents();
     for (const auto& c : components)
         if (auto* handler = dynamic_cast<IPointerHandler*>(c.get());
             handler != nullptr && c->IsActiveAndEnabled())

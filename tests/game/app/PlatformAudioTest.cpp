@@ -24,9 +24,9 @@ TEST_F(PlatformAudio, CommittedClipsPlayThroughTheNullMixer) {
     auto* manager = &AddPlatformAudioManager(object, engine, AudioSettings::Load(), {2, 2});
 
     manager->SetChannelVolume(AudioChannel::Sfx, 50);
-    EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Sfx"), -40.0f);
+    EXPECT_FLOAT_EQ(engine->Mixer().GetFloat("Volume_Sfx").Value(), -40.0f);
     manager->MuteMaster(true);
-    EXPECT_FLOAT_EQ(*engine->Mixer().GetFloat("Volume_Master"), -80.0f);
+    EXPECT_FLOAT_EQ(engine->Mixer().GetFloat("Volume_Master").Value(), -80.0f);
     manager->MuteMaster(false);
 
     AudioManager::Play(SoundType::Capture, AudioChannel::Sfx, AudioPlayMode::OneShot);

@@ -55,6 +55,7 @@ TEST_F(SaveToolTest, EncryptsAndDecryptsLikeTheGame) {
         RunTool(fmt::format("encrypt '{}' '{}'", input.string(), (m_folder / "x.tvsave").string())).second,
         0);
     EXPECT_EQ(RunTool("frobnicate").second, 2);
+    EXPECT_EQ(RunTool("--help").second, 0);
 }
 
 // Nesting is bounded before the JSON reader sees the text: deep input is refused, never a crash.

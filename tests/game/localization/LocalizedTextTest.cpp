@@ -163,7 +163,7 @@ TEST_F(LocalizedTextTest, ArabicTwoLineLabelDrawsTighterWithoutOverlap) {
     m_services.builtInJson = [](ApplicationLanguage) {
         return fmt::format(R"({{"rules":"{}<br>{}"}})", FIRST_LINE, SECOND_LINE);
     };
-    auto renderer = HeadlessRenderer::Create(1242, 2688);
+    auto renderer = HeadlessRenderer::Create(1242, 2688).ValueOr(nullptr);
     ASSERT_TRUE(renderer);
     auto& canvas = m_harness.ActiveScene().CreateObject("canvas");
     canvas.AddComponent<Canvas>();
@@ -259,7 +259,7 @@ TEST_F(LocalizedTextTest, ArabicLabelsDrawTheGameStylesAndNoDownloadedMarkup) {
         R"({"offer":"عرض <color=#FF0000>أحمر</color> br>r> <style=gold_text>ذهبي</style> >elyts/<نص"})");
 
     // The canvas's reference size: one design unit is one pixel.
-    auto renderer = HeadlessRenderer::Create(1242, 2688);
+    auto renderer = HeadlessRenderer::Create(1242, 2688).ValueOr(nullptr);
     ASSERT_TRUE(renderer);
     auto& canvas = m_harness.ActiveScene().CreateObject("canvas");
     canvas.AddComponent<Canvas>();

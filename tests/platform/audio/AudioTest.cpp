@@ -147,7 +147,7 @@ TEST_F(AudioTest, VolumesInDecibelsScaleTheGroups) {
         EXPECT_NEAR(backend->Gain(sfx.Voice()), c.sfxGain, 1e-5) << c.master << " " << c.sfx;
         EXPECT_NEAR(backend->Gain(music.Voice()), c.musicGain, 1e-5) << c.master << " " << c.music;
     }
-    EXPECT_EQ(mixer.GetFloat("Volume_Sfx"), -80.0f);
+    EXPECT_EQ(mixer.GetFloat("Volume_Sfx").Value(), -80.0f);
     EXPECT_FALSE(mixer.SetFloat("Volume_Unknown", 0));
     EXPECT_FALSE(mixer.GetFloat("Volume_Unknown"));
     EXPECT_FALSE(mixer.AddGroup("Sfx"));

@@ -75,6 +75,7 @@ TEST(JobSystem, QueuedJobsRunInOrderAndShutdownCancelsTheRest) {
         while (!release.load()) std::this_thread::yield();
     });
     std::vector<JobHandle> queued;
+    queued.reserve(3);
     for (int i = 0; i < 3; ++i) queued.push_back(jobs->Schedule([&order, i] { order.push_back(i); }));
     release = true;
     for (const auto& h : queued) h.Complete();

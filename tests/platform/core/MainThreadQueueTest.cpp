@@ -21,6 +21,7 @@ TEST(MainThreadQueue, ActionsFromManyThreadsRunOnceInPerThreadOrder) {
     constexpr int PER_THREAD = 500;
     std::vector<std::vector<int>> seen(THREADS);
     std::vector<std::thread> posters;
+    posters.reserve(THREADS);
     std::atomic<int> done{0};
     for (int t = 0; t < THREADS; ++t) {
         posters.emplace_back([&, t] {

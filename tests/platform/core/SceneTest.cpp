@@ -232,6 +232,7 @@ TEST(Scene, ComponentsInChildrenIncludeInactiveOnlyWhenAsked) {
 
     auto values = [](const std::vector<Marker*>& markers) {
         std::vector<int> v;
+        v.reserve(markers.size());
         for (auto* m : markers) v.push_back(m->value);
         return v;
     };

@@ -118,6 +118,32 @@ TEST(Json, MalformedInputIsAnErrorNeverAnException) {
     EXPECT_TRUE(Json::Parse(" {\"a\": 1} "));
 }
 
+TEST(Json, NestingPastTheLimitIsRefusedWithoutOverflowingTheStack) {
+    const auto nested = [](int depth, char open, char close, std::string_view inner = "1") {
+        return std::string(static_cast<std::size_t>(depth), open) + std::string(inner) +
+               std::string(static_cast<std::size_t>(depth), close);
+    };
+    EXPECT_TRUE(Json::Parse(nested(Json::MAX_DEPTH, '[', ']')));
+    const std::string deepObjects = [] {
+        std::string text;
+        for (int i = 0; i < Json::MAX_DEPTH + 1; ++i) text += "{\"k\":";
+        return text + "1" + std::string(Json::MAX_DEPTH + 1, '}');
+    }();
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(Json::Parse("{\"a\": \"" + std::string(1000, '[') + "\\\"{\"}"));
+    for (const std::string& text : {nested(Json::MAX_DEPTH + 1, '[', ']'), deepObjects,
+                                    nested(1'000'000, '[', ']'), std::string(1'000'000, '[')}) {
+        const Result<OrderedJson> parsed = Json::Parse(text);
+        ASSERT_FALSE(parsed) << text.size();
+        EXPECT_NE(parsed.Message().find("deeper than 64"), std::string::npos) << parsed.Message();
+    }
+    Record record;
+    const Result<void> overlaid =
+        Json::OverlayText("{\"level\": 7, \"x\": " + nested(100'000, '[', ']') + "}", record, "[Test]");
+    EXPECT_FALSE(overlaid);
+    EXPECT_EQ(record.level, 4) << "a refused text changes nothing";
+}
+
 TEST(Json, InvalidUtf8IsReplacedWhenWritten) {
     Record record;
     record.name = "bad \xff byte";

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace Torvane::Platform;
 using namespace std::chrono_literals;
@@ -47,11 +48,26 @@ HttpCallback Into(Outcome& outcome) {
     };
 }
 
-HttpResponse Fetch(HttpClient& client, HttpRequest request) {
+HttpResponse Fetch(HttpClient& client, const HttpRequest& request) {
     Outcome outcome;
-    client.Send(std::move(request), Into(outcome));
+    client.Send(request, Into(outcome));
     EXPECT_TRUE(PumpUntil(client, [&] { return outcome.calls > 0; }));
     return outcome.response.value_or(HttpResponse{});
+}
+
+// The gzip form of `text`, as a server sends it with "Content-Encoding: gzip".
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 } // namespace
@@ -366,4 +382,109 @@ TEST(HttpClient, UntrustedCertificateIsRefused) {
     EXPECT_EQ(response.error, HttpError::Transport);
     EXPECT_EQ(response.status, 0);
     EXPECT_NE(response.errorMessage.find("certificate"), std::string::npos) << response.errorMessage;
+}
+
+TEST(HttpClient, RepliesOverTheSizeLimitAreTooLargeAlsoWhenCompressed) {
+    LoopbackServer server;
+    constexpr std::size_t MIB = std::size_t{1024} * 1024;
+    server.Script("/five-mib", ScriptedReply::Answer(200, std::string(5 * MIB, 'x'), "text/plain"));
+    server.Script("/two-kib", ScriptedReply::Answer(200, std::string(2048, 'y'), "text/plain"));
+    server.Script("/one-kib", ScriptedReply::Answer(200, std::string(1024, 'z'), "text/plain"));
+    // 8 MiB that pack into a few kilobytes: the limit counts what the reply unpacks to.
+    const std::string bomb = Gzip(std::string(8 * MIB, '\0'));
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    server.Script("/bomb", ScriptedReply::Answer(200, bomb, "application/octet-stream"),
+                  {{"Content-Encoding", "gzip"}});
+    server.Script("/small-gzip", ScriptedReply::Answer(200, Gzip("{\"ok\":1}")),
+                  {{"Content-Encoding", "gzip"}});
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        HttpError error;
+        std::size_t bodySize;
+    };
+    const Case cases[] = {
+        {"/five-mib", HttpRequest::DEFAULT_MAX_REPLY_BYTES, HttpError::TooLarge, 0},
+        {"/five-mib", 6 * MIB, HttpError::None, 5 * MIB},
+        {"/two-kib", 1024, HttpError::TooLarge, 0},
+        {"/one-kib", 1024, HttpError::None, 1024},
+        {"/bomb", 1 * MIB, HttpError::TooLarge, 0},
+        {"/bomb", HttpRequest::DEFAULT_MAX_REPLY_BYTES, HttpError::TooLarge, 0},
+        {"/small-gzip", 1024, HttpError::None, 8},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+        HttpRequest request = HttpRequest::Get(server.Url(c.path));
+        request.maxReplyBytes = c.limit;
+        LogCapture log;
+        const HttpResponse response = Fetch(client, request);
+        EXPECT_EQ(response.error, c.error) << response.errorMessage;
+        EXPECT_EQ(response.body.size(), c.bodySize);
+        EXPECT_EQ(response.IsSuccess(), c.error == HttpError::None);
+        if (c.error == HttpError::TooLarge) {
+            EXPECT_TRUE(log.Contains("larger than", LogLevel::Warning));
+        }
+    }
+    EXPECT_EQ(Fetch(client, HttpRequest::Get(server.Url("/small-gzip"))).body, "{\"ok\":1}");
+}
+
+TEST(HttpClient, RedirectsAreFollowedOnlyWithinTheSameOriginAndNeverForPost) {
+    LoopbackServer server;
+    LoopbackServer other;
+    const std::string port = std::to_string(server.Port());
+    server.ScriptRedirect("/old", 302, "/new");
+    server.ScriptRedirect("/moved", 301, server.Url("/new"));
+    server.Script("/new", ScriptedReply::Answer(200, "here"));
+    server.ScriptRedirect("/to-other-port", 302, other.Url("/new"));
+    server.ScriptRedirect("/to-other-host", 307, "http://localhost:" + port + "/new");
+    server.ScriptRedirect("/to-https", 308, "https://127.0.0.1:" + port + "/new");
+    server.ScriptRedirect("/post-307", 307, "/new");
+    server.ScriptRedirect("/post-308", 308, "/new");
+    server.ScriptRedirect("/post-303", 303, "/new");
+    server.ScriptRedirect("/loop", 302, "/loop");
+    other.Script("/new", ScriptedReply::Answer(200, "elsewhere"));
+    struct Case {
+        HttpMethod method;
+        const char* path;
+        long status;
+        const char* body;
+        std::size_t requests; // that reach the server
+    };
+    const Case cases[] = {
+        {HttpMethod::Get, "/old", 200, "here", 2},
+        {HttpMethod::Head, "/old", 200, "", 2},
+        {HttpMethod::Get, "/moved", 200, "here", 2},
+        {HttpMethod::Get, "/to-other-port", 302, "moved", 1},
+        {HttpMethod::Get, "/to-other-host", 307, "moved", 1},
+        {HttpMethod::Get, "/to-https", 308, "moved", 1},
+        {HttpMethod::Post, "/post-307", 307, "moved", 1},
+        {HttpMethod::Post, "/post-308", 308, "moved", 1},
+        {HttpMethod::Post, "/post-303", 303, "moved", 1},
+        {HttpMethod::Get, "/loop", 302, "moved", 1 + HttpRequest::MAX_REDIRECTS},
+    };
+    HttpClient client;
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request = c.method == HttpMethod::Post
+                                  ? HttpRequest::Post(server.Url(c.path), {{"secret", "1"}})
+                              : c.method == HttpMethod::Head ? HttpRequest::Head(server.Url(c.path))
+                                                             : HttpRequest::Get(server.Url(c.path));
+        request.headers = {{"X-Session", "token"}};
+        const HttpResponse response = Fetch(client, request);
+        EXPECT_EQ(response.error, HttpError::None) << response.errorMessage;
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), seen + c.requests);
+        // A followed leg keeps the method and the headers: it stays with the same server.
+        for (std::size_t i = seen; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].Header("X-Session"), "token");
+        if (c.requests > 1 && c.status == 200) {
+            EXPECT_EQ(requests.back().path, "/new");
+        }
+        seen = requests.size();
+    }
+    EXPECT_EQ(other.RequestCount(), 0u) << "another server never sees the request or its headers";
 }

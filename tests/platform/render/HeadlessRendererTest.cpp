@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace Torvane::Platform {
@@ -26,7 +27,8 @@ std::shared_ptr<Texture> Quadrants() {
     auto t = Texture::Solid(2, 2, WHITE);
     auto* px = static_cast<std::uint8_t*>(t->Surface()->pixels);
     const auto put = [&](int x, int y, std::uint32_t c) {
-        std::uint8_t* p = px + y * t->Surface()->pitch + x * 4;
+        std::uint8_t* p =
+            px + static_cast<std::ptrdiff_t>(y) * t->Surface()->pitch + static_cast<std::ptrdiff_t>(x) * 4;
         p[0] = static_cast<std::uint8_t>(c >> 24), p[1] = static_cast<std::uint8_t>(c >> 16);
         p[2] = static_cast<std::uint8_t>(c >> 8), p[3] = static_cast<std::uint8_t>(c);
     };
@@ -35,7 +37,7 @@ std::shared_ptr<Texture> Quadrants() {
 }
 
 TEST(HeadlessRendererTest, DrawsFilledAndTexturedQuadsUpright) {
-    auto r = HeadlessRenderer::Create(40, 20);
+    auto r = HeadlessRenderer::Create(40, 20).ValueOr(nullptr);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->OutputSize(), (PixelSize{40, 20}));
     r->BeginFrame({0, 0, 0, 1});
@@ -53,7 +55,7 @@ TEST(HeadlessRendererTest, DrawsFilledAndTexturedQuadsUpright) {
 }
 
 TEST(HeadlessRendererTest, RegionTintAndClipApply) {
-    auto r = HeadlessRenderer::Create(20, 10);
+    auto r = HeadlessRenderer::Create(20, 10).ValueOr(nullptr);
     ASSERT_TRUE(r);
     const auto image = Quadrants();
     r->BeginFrame({0, 0, 0, 1});
@@ -68,14 +70,14 @@ TEST(HeadlessRendererTest, RegionTintAndClipApply) {
 }
 
 TEST(HeadlessRendererTest, SavesPngThatLoadsBack) {
-    auto r = HeadlessRenderer::Create(8, 8);
+    auto r = HeadlessRenderer::Create(8, 8).ValueOr(nullptr);
     ASSERT_TRUE(r);
     r->BeginFrame({0, 1, 0, 1});
     r->FillQuad(ScreenRect(0, 0, 4, 8), {0, 0, 1, 1});
     r->EndFrame();
     const auto path = std::filesystem::temp_directory_path() / "torvane_headless_test.png";
     ASSERT_TRUE(r->SavePng(path.string()));
-    const auto loaded = Texture::LoadPng(path.string());
+    const auto loaded = Texture::LoadPng(path.string()).ValueOr(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->PixelAt(1, 1), BLUE);
     EXPECT_EQ(loaded->PixelAt(6, 1), GREEN);
@@ -84,18 +86,43 @@ TEST(HeadlessRendererTest, SavesPngThatLoadsBack) {
 
 TEST(HeadlessRendererTest, BadSizesAndMissingFilesGiveNullAndALogLine) {
     LogCapture log;
-    EXPECT_EQ(HeadlessRenderer::Create(0, 10), nullptr);
+    EXPECT_FALSE(HeadlessRenderer::Create(0, 10));
+    EXPECT_FALSE(HeadlessRenderer::Create(10, HeadlessRenderer::MAX_SIDE + 1));
     EXPECT_TRUE(log.Contains("[Render] Headless image of 0x10 pixels refused", LogLevel::Warning));
-    EXPECT_EQ(Texture::LoadPng("/nonexistent/piece.png"), nullptr);
+    EXPECT_FALSE(Texture::LoadPng("/nonexistent/piece.png"));
     EXPECT_TRUE(log.Contains("[Render] Image not loaded: /nonexistent/piece.png", LogLevel::Warning));
-    auto r = HeadlessRenderer::Create(4, 4);
+    auto r = HeadlessRenderer::Create(4, 4).ValueOr(nullptr);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->SavePng("/nonexistent/dir/shot.png"));
     EXPECT_TRUE(log.Contains("[Render] Screenshot not written", LogLevel::Warning));
 }
 
+TEST(HeadlessRendererTest, ScreenshotReplacesOnlyTheFileAskedFor) {
+    auto r = HeadlessRenderer::Create(4, 4).ValueOr(nullptr);
+    ASSERT_TRUE(r);
+    r->BeginFrame({1, 0, 0, 1});
+    r->EndFrame();
+    const auto folder = std::filesystem::temp_directory_path() / "torvane_screenshot_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "shot.png";
+    {
+        std::ofstream old(path);
+        old << "an older file";
+    }
+    ASSERT_TRUE(r->SavePng(path.string()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"shot.png"}) << "no temporary file or second copy is left";
+    const auto loaded = Texture::LoadPng(path.string()).ValueOr(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->PixelAt(0, 0), RED);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(HeadlessRendererTest, ReleasedTexturesAreDroppedAndNewOnesUploaded) {
-    auto r = HeadlessRenderer::Create(4, 4);
+    auto r = HeadlessRenderer::Create(4, 4).ValueOr(nullptr);
     ASSERT_TRUE(r);
     for (std::uint32_t color : {RED, GREEN}) {
         auto t = Texture::Solid(1, 1, color);

@@ -57,7 +57,7 @@ protected:
     }
 
     HeadlessHarness harness;
-    std::unique_ptr<HeadlessRenderer> renderer = HeadlessRenderer::Create(WIDTH, HEIGHT);
+    std::unique_ptr<HeadlessRenderer> renderer = HeadlessRenderer::Create(WIDTH, HEIGHT).ValueOr(nullptr);
     SceneDrawer drawer;
 };
 
@@ -141,13 +141,13 @@ TEST_F(SceneScreenshotTest, SmallSceneIsDrawnWhereItBelongsAndSavedAsPng) {
 
     const auto path = std::filesystem::current_path() / "scene_screenshot.png";
     ASSERT_TRUE(renderer->SavePng(path.string()));
-    const auto loaded = Texture::LoadPng(path.string());
+    const auto loaded = Texture::LoadPng(path.string()).ValueOr(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->PixelAt(3, 3), 0x00CC00FFu);
 }
 
 TEST_F(SceneScreenshotTest, LabelDrawsAtTheDesignResolutionAfterBeingMeasured) {
-    renderer = HeadlessRenderer::Create(1242, 2688);
+    renderer = HeadlessRenderer::Create(1242, 2688).ValueOr(nullptr);
     ASSERT_TRUE(renderer);
     GameObject& canvasObject = harness.ActiveScene().CreateObject("canvas");
     canvasObject.AddComponent<Canvas>();

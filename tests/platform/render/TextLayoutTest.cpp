@@ -263,7 +263,8 @@ TEST_F(TextLayoutTest, LineBreaksSeparateRightToLeftParagraphs) {
         std::vector<std::string> expected = alone;
         expected.push_back("Checkmate");
         expected.insert(expected.end(), alone.begin(), alone.end());
-        const std::string text = sentence + breakTag + "Checkmate" + breakTag + sentence;
+        std::string text = sentence;
+        text.append(breakTag).append("Checkmate").append(breakTag).append(sentence);
         EXPECT_EQ(LinesOf(LayoutText(fonts, text, s, {width, 0.0f})), expected);
     }
 }

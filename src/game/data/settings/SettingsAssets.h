@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/io/Json.h"
 #include "platform/core/Log.h"
+#include "platform/io/Json.h"
 #include "platform/io/Resources.h"
 
 namespace Torvane::Data {

@@ -15,7 +15,8 @@ class IEndGameValidator {
 public:
     virtual ~IEndGameValidator() = default;
 
-    virtual Platform::Task<EndGameResult> ValidateGame(GameController& controller, std::uint8_t perspective) = 0;
+    virtual Platform::Task<EndGameResult> ValidateGame(GameController& controller,
+                                                       std::uint8_t perspective) = 0;
     // Once per game start, after the validator was chosen.
     virtual void Init() = 0;
     // Whenever the controller resets its in-memory game.
