@@ -6,6 +6,7 @@
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
@@ -78,6 +79,11 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
         HandleOf(scene.CreateObject("GameplayManager").AddComponent<Gameplay::Core::GameplayManager>());
     built.orientation = HandleOf(scene.CreateObject("OrientationController")
                                      .AddComponent<Gameplay::TwoPlayers::OrientationController>());
+
+    // 8. The computer's searches.
+    Gameplay::AI::AIManager::Services ai;
+    ai.breadcrumb = services.breadcrumb;
+    built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
     return built;
 }
 

@@ -29,6 +29,9 @@ class GameplayManager;
 namespace Torvane::Gameplay::TwoPlayers {
 class OrientationController;
 }
+namespace Torvane::Gameplay::AI {
+class AIManager;
+}
 
 namespace Torvane::App {
 
@@ -42,6 +45,7 @@ struct GameScene {
     API::OnlineServices online;
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
+    Platform::Handle<Gameplay::AI::AIManager> ai;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -53,7 +57,8 @@ struct GameScene {
 //   5. "AudioManager"         - the audio engine;
 //   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
-//   7. "GameplayManager", "OrientationController".
+//   7. "GameplayManager", "OrientationController";
+//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs.
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);

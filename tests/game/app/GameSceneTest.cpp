@@ -7,6 +7,7 @@
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
@@ -71,12 +72,13 @@ TEST_F(GameSceneTest, TheRealSceneRunsHeadlessWithoutAWarning) {
     ASSERT_TRUE(harness.Scenes().LoadScene(std::string(App::GAME_SCENE)));
     for (const char* name :
          {"EventExecutor", "DataManager", "LocalizationManager", "AudioManager", "NetworkManager",
-          "NetworkStatusManager", "APIManager", "GameplayManager", "OrientationController"})
+          "NetworkStatusManager", "APIManager", "GameplayManager", "OrientationController", "AIManager"})
         EXPECT_NE(harness.GetRuntime().FindObjectByName(name), nullptr) << name;
     ASSERT_TRUE(Data::DataManager::HasInstance());
     ASSERT_TRUE(Utility::EventExecutor::HasInstance());
     ASSERT_TRUE(Localization::LocalizationManager::HasInstance());
     ASSERT_TRUE(Audio::AudioManager::HasInstance());
+    ASSERT_TRUE(Gameplay::AI::AIManager::HasInstance());
 
     // The start-up module's step, as the loader runs it, then some frames of play.
     Platform::Task<> initialize = Data::DataManager::Instance()->Initialize();
