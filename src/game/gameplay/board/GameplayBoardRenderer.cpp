@@ -38,6 +38,9 @@ using TorvaneEngine::NotationUtility;
 namespace {
 
 constexpr int ORDER_MOVES = 2;
+constexpr int ORDER_RINGS = 11;
+constexpr std::string_view CAPTURE_RING = "board/moves/capture";
+constexpr std::string_view CAPTURE_RING_OPPONENT = "board/moves/capture_opponent";
 constexpr int ORDER_MARKS = 15;
 constexpr int ORDER_HINTS = 20;
 constexpr int ORDER_HAND = 30;
@@ -260,18 +263,22 @@ void GameplayBoardRenderer::DisplayMoves(std::span<const std::uint16_t> moves, b
         marker->SetMove(move);
         marker->Display(true);
         const std::uint8_t flag = static_cast<std::uint8_t>(move >> 12);
+        const bool occupied = HasPieceInSquare(square);
         const std::string* icon = nullptr;
         if (isOpponent) {
             icon = &context.resources.icon_move_opponent();
-            marker->SetInteractable(!HasPieceInSquare(square));
+            marker->SetInteractable(!occupied);
         } else {
             icon = flag == 2 || flag == 3 ? &context.resources.icon_move_castle()
                                           : &context.resources.icon_move_normal();
             marker->SetInteractable(true);
         }
-        if (marker->graphic() != nullptr) {
-            marker->graphic()->SetSprite(Context().sprites.Get(*icon));
-            marker->graphic()->SetColor(tint);
+        if (auto* sprite = marker->graphic()) {
+            // A dot would hide under the man on an occupied target: a ring around him shows there instead.
+            const std::string_view ring = isOpponent ? CAPTURE_RING_OPPONENT : CAPTURE_RING;
+            sprite->SetSprite(occupied ? Context().sprites.Get(ring) : Context().sprites.Get(*icon));
+            sprite->SetSortingOrder(occupied ? ORDER_RINGS : ORDER_MOVES);
+            sprite->SetColor(tint);
         }
     }
 }
