@@ -251,8 +251,10 @@ bool BoardRenderer::PlanMove(std::uint16_t move, bool undo, MovePlan& plan) cons
     plan.to = undo ? plan.source : plan.target;
     if (plan.source == plan.target) return refuse("source and target are one square");
     if (plan.flag > FLAG_LAST_PROMOTION) {
-        Log::Warning(fmt::format("[Board] Invalid promoted piece: {}", plan.flag));
-        return refuse("unknown move flag");
+        // The one line of this refusal keeps the warning's own wording.
+        Log::Warning(fmt::format("[Board] Invalid promoted piece: flag {} of {}", plan.flag,
+                                 TorvaneEngine::MoveUtility::GetUCIMove(move)));
+        return false;
     }
     plan.mover = m_pieces[plan.from];
     if (plan.mover == nullptr) return refuse("no piece stands where the move starts");

@@ -4,6 +4,8 @@
 #include "engine/MoveUtility.h"
 #include "engine/NotationUtility.h"
 #include "game/gameplay/board/BoardObject.h"
+#include "game/gameplay/board/GameViewBoardRenderer.h"
+#include "game/ui/components/LoadingIndicator.h"
 #include "platform/ui/Label.h"
 
 #include <vector>
@@ -240,7 +242,7 @@ TEST_F(BoardStateTest, UnusableInputLeavesTheBoardAsItWas) {
         Platform::LogCapture log;
         r.act(*board);
         EXPECT_EQ(log.Count(r.logged), 1);
-        EXPECT_EQ(log.Count("", Platform::LogLevel::Warning), r.name == std::string("unknown flag") ? 2 : 1);
+        EXPECT_EQ(log.Count("", Platform::LogLevel::Warning), 1);
         ExpectMatches(engine, r.name);
         EXPECT_EQ(events, 0);
         EXPECT_EQ(board->capture_index(), -1);
@@ -260,6 +262,40 @@ TEST_F(BoardStateTest, SkinChangeRedressesThePieces) {
               board->Context().skin2D.m_whiteSkin.m_king.texture.get());
     EXPECT_FALSE(king.OverlayActive());
     EXPECT_FALSE(king.m_head_collider->Enabled()) << "flat pieces have no head to tap";
+}
+
+// The replay screen's board is the plain one; clearing it with animations fades the men out into the pool
+// and the busy indicator shows over it on demand.
+TEST(BoardViewTest, ReplayBoardClearsWithAFadeAndShowsItsBusyIndicator) {
+    Platform::HeadlessHarness harness;
+    BoardViewOptions options;
+    options.gameplay = false;
+    options.environment = BoardEnvironment::Fixed();
+    BoardView view = BuildBoardView(harness.ActiveScene(), options);
+    BoardRenderer* board = view.renderer.Get();
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(board->OfType<GameViewBoardRenderer>(), nullptr);
+    EXPECT_EQ(board->OfType<GameplayBoardRenderer>(), nullptr);
+    board->SetState(START, 1, {}, -1);
+    harness.RunFor(0.5);
+    BoardPiece* king = board->PieceAt(60);
+    ASSERT_NE(king, nullptr);
+    board->ClearState();
+    harness.Step();
+    EXPECT_GT(king->graphic()->GetColor().a, 0.0f) << "still fading";
+    harness.RunFor(0.3);
+    EXPECT_FLOAT_EQ(king->graphic()->GetColor().a, 0.0f);
+    EXPECT_FALSE(king->graphic()->Enabled());
+    EXPECT_EQ(board->PoolCount(), 64u);
+
+    auto* indicator = board->m_loadingIndicator.Get();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->IsPlaying());
+    board->DisplayLoadingIndicator(true);
+    harness.Step(2);
+    EXPECT_TRUE(indicator->IsPlaying());
+    board->DisplayLoadingIndicator(false);
+    EXPECT_FALSE(indicator->IsPlaying());
 }
 
 } // namespace
