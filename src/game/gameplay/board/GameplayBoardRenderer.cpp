@@ -318,6 +318,7 @@ void GameplayBoardRenderer::ClearPieceState() {
     SetBoardLastMove(255, 255);
     SetBoardCheckingSquares({});
     HideMoves();
+    HideSquareMark();
 }
 
 // ---- Lesson marks ----
@@ -327,6 +328,10 @@ void GameplayBoardRenderer::HighlightSquareMark(std::uint8_t square) {
     const Vector2 at = GetPoisitionAtSquare(square);
     square_mark->GetTransform().SetPosition({at.x, at.y, 0.0f});
     if (!square_mark->ActiveSelf()) square_mark->SetActive(true);
+}
+
+void GameplayBoardRenderer::HideSquareMark() {
+    if (square_mark != nullptr && square_mark->ActiveSelf()) square_mark->SetActive(false);
 }
 
 void GameplayBoardRenderer::HighlightHandMark(std::uint8_t square) {
@@ -463,6 +468,7 @@ void GameplayBoardRenderer::OnMoveProcessed(std::uint16_t /*move*/, std::uint8_t
 
 void GameplayBoardRenderer::OnStateLoaded(std::string_view /*fen*/, std::uint8_t /*perspective*/,
                                           std::span<const CapturedPiece> captures) {
+    HideSquareMark();
     ResetFigures();
     m_pendingFigures.assign(captures.begin(), captures.end());
     m_figuresPending = !m_pendingFigures.empty();

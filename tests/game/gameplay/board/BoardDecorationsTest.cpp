@@ -234,5 +234,19 @@ TEST_F(BoardDecorationsTest, HandMarkKeepsToTheBoard) {
     EXPECT_FALSE(gameplayBoard->HandMark()->ActiveSelf());
 }
 
+// The lesson's square mark is hidden again by a new position and by clearing the piece marks.
+TEST_F(BoardDecorationsTest, SquareMarkGoesWithTheNextPositionOrClearedMarks) {
+    Start();
+    gameplayBoard->HighlightSquareMark(36);
+    ASSERT_TRUE(gameplayBoard->SquareMark()->ActiveSelf());
+    EXPECT_FLOAT_EQ(gameplayBoard->SquareMark()->GetTransform().Position().x,
+                    board->GetPoisitionAtSquare(36).x);
+    gameplayBoard->ClearPieceState();
+    EXPECT_FALSE(gameplayBoard->SquareMark()->ActiveSelf());
+    gameplayBoard->HighlightSquareMark(36);
+    board->SetState(START, 1, {}, -1);
+    EXPECT_FALSE(gameplayBoard->SquareMark()->ActiveSelf());
+}
+
 } // namespace
 } // namespace Torvane::Gameplay::Board::Testing
