@@ -2,9 +2,11 @@
 
 #include "game/api/OnlineServices.h"
 #include "game/app/GameServices.h"
+#include "game/core/StartupModule.h"
 #include "platform/core/Object.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Torvane::Platform {
 class Scene;
@@ -67,5 +69,18 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
 void RegisterGameScene(Platform::SceneManager& scenes, std::string_view name, GameServices services);
 
 inline constexpr std::string_view GAME_SCENE = "Game";
+inline constexpr std::string_view LOADING_SCENE = "Loading";
+
+// The start-up modules in the order the loader runs them: "CoreModule" and "DataManager" (core: never
+// skipped, their failure stops the start-up), "APIManager" (waits on the network: may time out). Each finds
+// its manager when it runs, in the game scene that loads before them. A new module is one line here.
+std::vector<Core::StartupModule> StartupModules(const GameServices& services);
+
+// The game's two scenes: LOADING_SCENE (the loading screen, the loader with StartupModules, the persistent
+// "GameManager") and GAME_SCENE (BuildGameScene). Loading LOADING_SCENE starts the game.
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services);
+// The same with another module list (tests put modules that fail or hang in it).
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services,
+                           std::vector<Core::StartupModule> modules);
 
 } // namespace Torvane::App
