@@ -39,9 +39,9 @@ void LoadingScreen::Start() {
 
 Platform::Routine LoadingScreen::I_Start() {
     if (ModuleLoader* loader = m_moduleLoader.Get()) {
-        Platform::Handle<Utility::UI::ProgressBar> bar = m_progressBar;
-        m_progress = loader->OnProgressUpdated.Subscribe([bar](float progress) {
-            if (auto* live = bar.Get()) live->Move(progress, true);
+        m_progress = loader->OnProgressUpdated.Subscribe([this](float progress) {
+            m_lastProgressAt = GetRuntime().GetTime().RealtimeSinceStartup();
+            if (auto* bar = m_progressBar.Get()) bar->Move(progress, true);
         });
     }
     co_await Platform::WaitForEndOfFrame{};
@@ -80,7 +80,10 @@ Platform::Routine LoadingScreen::I_LoadGame() {
         co_return;
     }
 
-    co_await Platform::WaitForSeconds{m_activationDelay};
+    // The bar's last move has had its time to show full. The game scene is loaded already, so this runs
+    // alongside the loader's minimum time instead of after it.
+    while (GetRuntime().GetTime().RealtimeSinceStartup() - m_lastProgressAt < m_activationDelay)
+        co_await Platform::NextFrame{};
     Log::Info(fmt::format("[LoadingScreen] switching to the scene \"{}\"", m_gameScene));
     // Only the persistent managers and the game scene stay; the game's data set-up waits for this.
     scenes.UnloadScene(GetGameObject().GetScene());

@@ -34,7 +34,7 @@ public:
     Platform::Handle<Platform::GameObject> m_errorPanel;
     Platform::Handle<Platform::Label> m_errorText;
     std::string m_gameScene = "Game";
-    // The pause between the end of the modules and the switch to the game scene.
+    // The time the bar's last move gets before the switch to the game scene.
     float m_activationDelay = 0.35f;
 
     // Starts the game-loading routine once.
@@ -55,6 +55,7 @@ private:
     void ShowError(const ModuleFailure& failure);
 
     Platform::EventSubscription m_progress;
+    double m_lastProgressAt = 0.0;
     bool m_loadStarted = false;
     bool m_failed = false;
 };

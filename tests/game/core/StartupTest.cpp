@@ -92,8 +92,8 @@ TEST_F(StartupTest, AFreshDataFolderLoadsTheGameSceneAfterTheMinimumTime) {
 
     // The modules ran in order, the bar filled, and the game scene is the one left beside the persistent
     // managers, no sooner than the minimum time.
-    EXPECT_GE(harness.GetTime().RealtimeSinceStartup(), 2.0 + 0.35);
-    EXPECT_LT(harness.GetTime().RealtimeSinceStartup(), 3.0);
+    EXPECT_GE(harness.GetTime().RealtimeSinceStartup(), 0.1 + 2.0);
+    EXPECT_LT(harness.GetTime().RealtimeSinceStartup(), 2.3);
     for (const char* module : {"CoreModule", "DataManager", "APIManager"})
         EXPECT_TRUE(log.Contains(std::string("[ModuleLoader] -------- [ Current module: ") + module));
     ASSERT_NE(harness.Scenes().GetSceneByName(App::GAME_SCENE), nullptr);
@@ -174,6 +174,22 @@ INSTANTIATE_TEST_SUITE_P(Modules, BrokenCoreModuleTest,
                          ::testing::Values(BrokenModuleCase{"CoreModuleThrows", 0, false},
                                            BrokenModuleCase{"DataManagerHangs", 1, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StartupTest, TheBarsLastMoveGetsItsTimeBeforeTheSwitch) {
+    Platform::HeadlessHarness harness;
+    std::vector<StartupModule> modules = App::StartupModules(Services());
+    double endedAt = 0.0;
+    modules.back().initialize = [&harness, &endedAt] {
+        Platform::Task<> task = Platform::Delay(2500);
+        task.ContinueWith([&] { endedAt = harness.GetTime().RealtimeSinceStartup(); });
+        return task;
+    };
+    ASSERT_TRUE(Start(harness, std::move(modules)));
+    // The last module ends past the minimum time: the bar fills then, and the switch follows 0.35 s later.
+    EXPECT_GT(endedAt, 2.5);
+    EXPECT_GE(harness.GetTime().RealtimeSinceStartup(), endedAt + 0.35);
+    EXPECT_LT(harness.GetTime().RealtimeSinceStartup(), endedAt + 0.35 + 0.1);
+}
 
 TEST_F(StartupTest, LoadGameStartsTheLoadingOnce) {
     Platform::HeadlessHarness harness;
