@@ -131,18 +131,19 @@ void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services
 
 void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services,
                            std::vector<Core::StartupModule> modules) {
-    scenes.RegisterScene(std::string(LOADING_SCENE), [services, modules](Platform::Scene& scene) {
-        InstallFaces(services);
-        Core::LoadingSceneOptions options;
-        options.modules = modules;
-        options.gameScene = std::string(GAME_SCENE);
-        options.reportNonFatal = services.reportNonFatal;
-        if (!options.reportNonFatal)
-            options.reportNonFatal = [](const std::string& message) {
-                Network::ServiceHooks::Current().ev_NonFatalException.Raise(message);
-            };
-        Core::BuildLoadingScene(scene, std::move(options));
-    });
+    scenes.RegisterScene(std::string(LOADING_SCENE),
+                         [services, modules = std::move(modules)](Platform::Scene& scene) {
+                             InstallFaces(services);
+                             Core::LoadingSceneOptions options;
+                             options.modules = modules;
+                             options.gameScene = std::string(GAME_SCENE);
+                             options.reportNonFatal = services.reportNonFatal;
+                             if (!options.reportNonFatal)
+                                 options.reportNonFatal = [](const std::string& message) {
+                                     Network::ServiceHooks::Current().ev_NonFatalException.Raise(message);
+                                 };
+                             Core::BuildLoadingScene(scene, std::move(options));
+                         });
     RegisterGameScene(scenes, GAME_SCENE, std::move(services));
 }
 
