@@ -25,8 +25,10 @@ void GameDataInitManager::Start() {
 }
 
 Platform::Routine GameDataInitManager::I_Initialize() {
-    // The loading screen hands over first; after a failed start-up it never does, and nothing is touched.
-    while (Core::GameManager::IsLoadingScene()) co_await Platform::NextFrame{};
+    // The loading screen hands over first, once the data are loaded; after a failed start-up it never does,
+    // and nothing is touched.
+    while (!Core::GameManager::IsGameSceneReady() || Core::GameManager::IsLoadingScene())
+        co_await Platform::NextFrame{};
     DataManager* data = DataManager::Instance();
     if (data == nullptr) co_return;
     data->PostProcessPersistentData();

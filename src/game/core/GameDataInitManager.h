@@ -9,7 +9,7 @@
 
 namespace Torvane::Data {
 
-// The game scene's data set-up, run once the start-up has switched to the game scene: the defaults derived
+// The game scene's data set-up, run once the start-up has handed over to the game scene: the defaults derived
 // from the loaded data, then the unfinished game of save slot 0 resumed on its screen, or the main menu.
 // A stored game whose screen or controller this build cannot show yet is kept as it is and the menu opens.
 // Main thread only.

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "game/core/RuntimeState.h"
 #include "game/data/preferences/GamePreferences.h"
 #include "platform/app/AppControl.h"
 #include "platform/core/Log.h"
@@ -71,6 +72,24 @@ bool GameManager::IsTabletShape(int width, int height) {
 bool GameManager::IsLoadingScene() {
     Platform::Runtime* runtime = Platform::Runtime::TryCurrent();
     return runtime != nullptr && runtime->Scenes().GetSceneByName(LOADING_SCENE) != nullptr;
+}
+
+namespace {
+
+// Whether the start-up has handed over; one per runtime.
+struct StartupState {
+    bool gameSceneReady = false;
+};
+
+} // namespace
+
+bool GameManager::IsGameSceneReady() {
+    const StartupState* state = Utility::FindCurrentState<StartupState>();
+    return state != nullptr && state->gameSceneReady;
+}
+
+void GameManager::MarkGameSceneReady() {
+    Utility::CurrentState<StartupState>().gameSceneReady = true;
 }
 
 void GameManager::QuitGame() {

@@ -36,6 +36,10 @@ public:
     static bool IsTabletShape(int width, int height);
     // True while the loading scene is loaded.
     static bool IsLoadingScene();
+    // True once the start-up has handed over to the game scene (set by the loading screen at the switch;
+    // a game scene loaded on its own, as in a screen review, never gets it).
+    static bool IsGameSceneReady();
+    static void MarkGameSceneReady();
     // Leaves the game (the exit dialog); a failure is reported as non-fatal and otherwise ignored.
     static void QuitGame();
 

@@ -1,5 +1,6 @@
 #include "game/core/LoadingScreen.h"
 
+#include "game/core/GameManager.h"
 #include "game/core/ModuleLoader.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/layout/ProgressBar.h"
@@ -86,6 +87,7 @@ Platform::Routine LoadingScreen::I_LoadGame() {
         co_await Platform::NextFrame{};
     Log::Info(fmt::format("[LoadingScreen] switching to the scene \"{}\"", m_gameScene));
     // Only the persistent managers and the game scene stay; the game's data set-up waits for this.
+    GameManager::MarkGameSceneReady();
     scenes.UnloadScene(GetGameObject().GetScene());
 }
 

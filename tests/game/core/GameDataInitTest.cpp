@@ -2,6 +2,7 @@
 
 #include "fixtures/TempFolder.h"
 #include "game/app/GameScene.h"
+#include "game/core/GameManager.h"
 #include "game/data/manager/DataManager.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -98,6 +99,7 @@ TEST_P(GameDataInitTest, ResumesTheUnfinishedGameOrOpensTheMainMenu) {
             started.push_back(game);
             return true;
         };
+    Core::GameManager::MarkGameSceneReady();
     auto& init =
         harness.ActiveScene().CreateObject("GameDataInitManager").AddComponent<GameDataInitManager>(hooks);
     ASSERT_TRUE(harness.RunUntil([&] { return init.IsDone(); }, 10));
