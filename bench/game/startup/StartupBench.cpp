@@ -16,7 +16,8 @@
 #include <string>
 
 #include "game/app/GameScene.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameDataInitManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
@@ -58,9 +59,14 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// True once the first frame of the main menu has been drawn.
-bool MenuShown() {
-    return !Core::GameManager::IsLoadingScene();
+// True once the main menu is on screen (while this build registers no main menu, once the data set-up has
+// asked the screen manager for it).
+bool MenuShown(Platform::Runtime& runtime) {
+    const auto* screens = runtime.FindFirstObjectByType<UI::ScreenManager>();
+    if (screens != nullptr && screens->currentScreen() == UI::ScreenType::MainMenu) return true;
+    const auto* init = runtime.FindFirstObjectByType<Data::GameDataInitManager>();
+    return init != nullptr && init->IsDone() &&
+           (screens == nullptr || screens->GetScreenRef(UI::ScreenType::MainMenu) == nullptr);
 }
 
 void BM_StartUpToMainMenu(benchmark::State& state) {
@@ -86,7 +92,7 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
                 runtime.RegisterService(Platform::ServicePhase::Render, "SceneDrawer", [&] {
                     drawer.DrawFrame(*renderer.Value(), runtime);
                     if (firstFrame < 0.0) firstFrame = SecondsSinceProcessStart();
-                    if (MenuShown()) drawnAfterMenu = true;
+                    if (MenuShown(runtime)) drawnAfterMenu = true;
                 });
             App::RegisterStartupScenes(runtime.Scenes(), std::move(services));
             runtime.Scenes().LoadScene(App::LOADING_SCENE);

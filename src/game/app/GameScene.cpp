@@ -3,9 +3,11 @@
 #include "game/api/APIManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/CoreModule.h"
 #include "game/core/EventExecutor.h"
+#include "game/core/GameDataInitManager.h"
 #include "game/core/LoadingScene.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
@@ -14,6 +16,7 @@
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/network/ServiceHooks.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -104,6 +107,26 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     Gameplay::AI::AIManager::Services ai;
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
+
+    // 9. The screens; the first one is shown by the start-up.
+    ScreenServices screens;
+    screens.breadcrumb = services.breadcrumb;
+    screens.data = built.data.Get();
+    built.screens = BuildScreens(scene, screens);
+
+    // 10. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
+    // play and replay controllers bind `startSavedGame` when they join; until then a saved game is kept.
+    Data::GameDataInitManager::Hooks init;
+    const Platform::Handle<UI::ScreenManager> manager = built.screens;
+    init.canShowScreen = [manager](UI::ScreenType type) {
+        const UI::ScreenManager* live = manager.Get();
+        return live != nullptr && live->GetScreenRef(type) != nullptr;
+    };
+    init.showScreen = [manager](UI::ScreenType type) {
+        if (UI::ScreenManager* live = manager.Get()) live->ShowScreen(type, false);
+    };
+    built.dataInit = HandleOf(
+        scene.CreateObject("GameDataInitManager").AddComponent<Data::GameDataInitManager>(std::move(init)));
     return built;
 }
 

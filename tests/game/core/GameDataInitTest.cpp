@@ -85,7 +85,10 @@ TEST_P(GameDataInitTest, ResumesTheUnfinishedGameOrOpensTheMainMenu) {
 
     LogCapture log;
     Platform::HeadlessHarness harness;
-    App::BuildGameScene(harness.ActiveScene(), Services());
+    const App::GameScene scene = App::BuildGameScene(harness.ActiveScene(), Services());
+    // This test's own set-up, with fakes for the screens and the controllers, takes the scene's place.
+    ASSERT_NE(scene.dataInit.Get(), nullptr);
+    scene.dataInit->GetGameObject().Destroy();
     Platform::Task<> loaded = Data::DataManager::Instance()->Initialize();
     ASSERT_TRUE(harness.RunUntil([&] { return loaded.IsCompleted(); }, 100));
 

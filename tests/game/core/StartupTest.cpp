@@ -6,6 +6,7 @@
 #include "game/core/ModuleLoader.h"
 #include "game/data/manager/DataManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -54,6 +56,21 @@ public:
     }
 };
 
+// The main menu is on screen, or, while this build registers no main menu yet, the screen manager was asked
+// for it.
+void ExpectMainMenuAsked(const LogCapture& log) {
+    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    if (screens->GetScreenRef(UI::ScreenType::MainMenu) != nullptr) {
+        EXPECT_EQ(screens->ActiveScreens(), std::vector<UI::ScreenType>{UI::ScreenType::MainMenu});
+    } else {
+        EXPECT_TRUE(screens->ActiveScreens().empty());
+        EXPECT_EQ(log.Count(fmt::format("[ScreenManager] ShowScreen({}) ignored",
+                                        screens->NameOf(UI::ScreenType::MainMenu))),
+                  1);
+    }
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     App::GameServices Services() {
@@ -82,7 +99,7 @@ protected:
     std::vector<std::string> m_reports;
 };
 
-TEST_F(StartupTest, AFreshDataFolderLoadsTheGameSceneAfterTheMinimumTime) {
+TEST_F(StartupTest, AFreshDataFolderReachesTheMainMenuAfterTheMinimumTime) {
     LogCapture log;
     Platform::HeadlessHarness harness;
     App::RegisterStartupScenes(harness.Scenes(), Services());
@@ -103,8 +120,34 @@ TEST_F(StartupTest, AFreshDataFolderLoadsTheGameSceneAfterTheMinimumTime) {
     EXPECT_FALSE(Core::LoadingScreen::HasInstance());
     ASSERT_TRUE(Data::DataManager::HasInstance());
     harness.Step(30);
+    ExpectMainMenuAsked(log);
     for (const Platform::LogLine& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
     EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(StartupTest, AnUnfinishedGameWithoutItsScreenYetIsKeptAndTheMenuOpens) {
+    Gameplay::Data::ChessGameData game;
+    game.fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
+    game.moves = {"e2e4"};
+    game.moveIndex = 1;
+    game.targetGameMode = Gameplay::GameMode::HumanVSAI;
+    {
+        Platform::HeadlessHarness first;
+        ASSERT_TRUE(Start(first, App::StartupModules(Services())));
+        Data::DataManager::gamesData().SetGame(game);
+        Data::DataManager::gamesData().Save();
+    }
+    const auto before = Snapshot(m_folder / "Data");
+
+    LogCapture log;
+    Platform::HeadlessHarness harness;
+    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
+    harness.Step(10);
+    ExpectMainMenuAsked(log);
+    EXPECT_EQ(log.Count("[GameDataInitManager] the saved game"), 1);
+    ASSERT_TRUE(Data::DataManager::gamesData().Exists(0));
+    EXPECT_EQ(Data::DataManager::gamesData().Find(0).fen, game.fen);
+    EXPECT_EQ(Snapshot(m_folder / "Data").at("gamesData.tvsave"), before.at("gamesData.tvsave"));
 }
 
 TEST_F(StartupTest, AHangingNetworkModuleTimesOutAndTheGameStillStarts) {
