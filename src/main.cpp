@@ -7,6 +7,9 @@
 
 #include "game/app/GameScene.h"
 #include "game/app/GameServices.h"
+#include "game/app/ScreenRegistry.h"
+#include "game/localization/ApplicationLanguage.h"
+#include "game/review/ScreenReview.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -33,6 +36,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 using namespace Torvane;
 using namespace Torvane::Platform;
@@ -50,17 +55,25 @@ constexpr int MAX_FRAMES = 36'000;
 constexpr const char* USAGE = R"(usage: torvane [options]
 Opens the game's window. Without a display, draw headless with --screenshot.
 
-  --screenshot FILE  run the game headless and write a frame as PNG to FILE
-  --headless         run the game headless without writing anything
-  --frames N         frames to run before the screenshot (1 to 36000, default 2)
-  --size WxH         window or image size in pixels (each side 64 to 8192; the window's default fits the
-                     desktop in the portrait shape, the image's is 414x896)
-  --help, -h         show this text
+  --screenshot FILE     run the game headless and write a frame as PNG to FILE; with --screen, draw that
+                        registered screen or dialog instead (at 1242x2688 unless --size says otherwise)
+  --screen NAME         the screen or dialog of --screenshot, by its registry name ("MainMenu")
+  --language CODE       the texts' language of a headless run (two letters, default en)
+  --screenshot-all DIR  every registered screen and dialog in en, ar and de at the phone and the tablet
+                        shape, as DIR/<language>_<phone|tablet>_<name>.png
+  --headless            run the game headless without writing anything
+  --frames N            frames to run before the screenshot of the game (1 to 36000, default 2)
+  --size WxH            window or image size in pixels (each side 64 to 8192; the window's default fits
+                        the desktop in the portrait shape, the game's image is 414x896)
+  --help, -h            show this text
 )";
 
 struct Options {
     bool headless = false;
     std::string screenshot;
+    std::string screen;
+    std::string language;
+    std::string screenshotAll;
     int frames = 2;
     std::optional<std::pair<int, int>> size;
     bool help = false;
@@ -79,7 +92,8 @@ Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc && o.error.empty(); ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--screenshot" || arg == "--frames" || arg == "--size";
+        const bool takesValue = arg == "--screenshot" || arg == "--frames" || arg == "--size" ||
+                                arg == "--screen" || arg == "--language" || arg == "--screenshot-all";
         if (takesValue && i + 1 >= argc) {
             o.error = fmt::format("{} needs a value", arg);
             break;
@@ -90,6 +104,18 @@ Options ParseOptions(int argc, char** argv) {
             o.headless = true;
             o.screenshot = argv[++i];
             if (o.screenshot.empty()) o.error = "--screenshot needs a file name";
+        } else if (arg == "--screen") {
+            o.screen = argv[++i];
+            if (o.screen.empty()) o.error = "--screen needs a name";
+        } else if (arg == "--language") {
+            o.language = argv[++i];
+            if (!Localization::FindLanguage(o.language))
+                o.error =
+                    fmt::format("--language needs the code of a language of the game, not '{}'", o.language);
+        } else if (arg == "--screenshot-all") {
+            o.headless = true;
+            o.screenshotAll = argv[++i];
+            if (o.screenshotAll.empty()) o.error = "--screenshot-all needs a folder";
         } else if (arg == "--frames") {
             if (!ParseInt(argv[++i], o.frames, 1, MAX_FRAMES))
                 o.error = fmt::format("--frames needs a number from 1 to {}", MAX_FRAMES);
@@ -110,6 +136,10 @@ Options ParseOptions(int argc, char** argv) {
             o.error = fmt::format("unknown option '{}'", arg);
         }
     }
+    if (o.error.empty() && !o.screen.empty() && o.screenshot.empty())
+        o.error = "--screen needs --screenshot FILE";
+    if (o.error.empty() && !o.screenshotAll.empty() && (!o.screenshot.empty() || !o.screen.empty()))
+        o.error = "--screenshot-all goes without --screenshot and --screen";
     return o;
 }
 
@@ -133,12 +163,12 @@ private:
 };
 
 // Offline, silent, and on its own folder: a review run leaves no trace.
-App::GameServices HeadlessServices(const std::filesystem::path& folder) {
+App::GameServices HeadlessServices(const std::filesystem::path& folder, const std::string& language) {
     App::GameServices services;
     services.dataFolder = folder;
     services.preferences = std::make_shared<PreferenceStore>(folder / PreferenceStore::FILE_NAME);
     services.audio = std::make_shared<AudioEngine>(std::make_shared<NullAudioBackend>());
-    services.app = {"headless-review", "en"};
+    services.app = {"headless-review", language.empty() ? "en" : language};
     return services;
 }
 
@@ -161,7 +191,7 @@ int RunHeadless(const Options& o) {
     }
     HeadlessHarness harness;
     Screen::SetSize(width, height);
-    StartGame(harness.GetRuntime(), HeadlessServices(folder.Path()));
+    StartGame(harness.GetRuntime(), HeadlessServices(folder.Path(), o.language));
     SceneDrawer drawer;
     harness.Step(o.frames);
     drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
@@ -171,6 +201,39 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     std::fprintf(stdout, "torvane: screenshot written: %s\n", o.screenshot.c_str());
+    return 0;
+}
+
+// One registered screen or dialog, drawn by the screen review on a data folder of its own.
+int RunScreenShot(const Options& o) {
+    Review::ReviewShot shot;
+    shot.screen = o.screen;
+    if (!o.language.empty()) shot.language = o.language;
+    if (o.size) std::tie(shot.width, shot.height) = *o.size;
+    shot.file = o.screenshot;
+    if (Result<void> done = Review::RenderScreen(shot); !done) {
+        std::fprintf(stderr, "torvane: %s\n", done.Message().c_str());
+        if (!App::ScreenTypeOfName(o.screen)) {
+            const std::vector<std::string> names = Review::ReviewScreenNames();
+            std::fputs(names.empty() ? "no screen or dialog is registered in this build" : "registered:",
+                       stderr);
+            for (const std::string& name : names) std::fprintf(stderr, " %s", name.c_str());
+            std::fputs("\n", stderr);
+        }
+        return 1;
+    }
+    std::fprintf(stdout, "torvane: screenshot written: %s\n", o.screenshot.c_str());
+    return 0;
+}
+
+int RunScreenShotAll(const Options& o) {
+    Result<std::vector<std::filesystem::path>> written = Review::RenderAllScreens(o.screenshotAll);
+    if (!written) {
+        std::fprintf(stderr, "torvane: %s\n", written.Message().c_str());
+        return 1;
+    }
+    std::fprintf(stdout, "torvane: %zu screenshots written to %s\n", written.Value().size(),
+                 o.screenshotAll.c_str());
     return 0;
 }
 
@@ -237,7 +300,13 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stdout);
         return 0;
     }
-    const int status = options.headless ? RunHeadless(options) : RunWindow(options);
+    int status = 0;
+    if (!options.screenshotAll.empty())
+        status = RunScreenShotAll(options);
+    else if (!options.screen.empty())
+        status = RunScreenShot(options);
+    else
+        status = options.headless ? RunHeadless(options) : RunWindow(options);
     SDL_Quit();
     return status;
 }

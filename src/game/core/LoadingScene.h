@@ -17,6 +17,9 @@ class GameManager;
 class LoadingScreen;
 class ModuleLoader;
 
+// Above every canvas of the game scene, which loads beneath the loading screen.
+inline constexpr int LOADING_SORT_ORDER = 30000;
+
 struct LoadingSceneOptions {
     // The start-up modules in the order they run.
     std::vector<StartupModule> modules;

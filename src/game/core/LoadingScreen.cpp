@@ -94,10 +94,11 @@ Platform::Routine LoadingScreen::I_LoadGame() {
 void LoadingScreen::ShowError(const ModuleFailure& failure) {
     m_failed = true;
     Log::Error(fmt::format("[LoadingScreen] the game cannot start: {} ({})", failure.module, failure.reason));
+    if (auto* title = m_errorTitle.Get()) title->SetText(TextOr(ERROR_TITLE_KEY, "The game could not start"));
     if (auto* text = m_errorText.Get())
-        text->SetText(fmt::format("{}<br><br>{}", TextOr(ERROR_TITLE_KEY, "The game could not start"),
-                                  TextOr(ERROR_BODY_KEY, "Your games and progress are safe and untouched. "
-                                                         "Please close the game and start it again.")));
+        text->SetText(TextOr(ERROR_BODY_KEY,
+                             "Your games and progress are safe and untouched. Please close the "
+                             "game and start it again."));
     if (auto* panel = m_errorPanel.Get()) panel->SetActive(true);
     if (auto* bar = m_progressBar.Get()) bar->GetGameObject().SetActive(false);
 }

@@ -32,6 +32,7 @@ public:
     Platform::Handle<Utility::UI::ProgressBar> m_progressBar;
     // Shown with its text when the start-up stops.
     Platform::Handle<Platform::GameObject> m_errorPanel;
+    Platform::Handle<Platform::Label> m_errorTitle;
     Platform::Handle<Platform::Label> m_errorText;
     std::string m_gameScene = "Game";
     // The time the bar's last move gets before the switch to the game scene.
