@@ -10,6 +10,7 @@
 #include "game/app/ScreenRegistry.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/review/ScreenReview.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -237,6 +238,18 @@ int RunScreenShotAll(const Options& o) {
     return 0;
 }
 
+// The window's close button asks like the back key on the main menu: the exit dialog when the game has one
+// (a second close while it shows ends the game), otherwise the game ends at once.
+void RequestClose(Runtime& runtime) {
+    auto* screens = runtime.FindFirstObjectByType<UI::ScreenManager>();
+    if (screens != nullptr && screens->GetScreenRef(UI::ScreenType::ExitAppDialog) != nullptr &&
+        !screens->isDisplayingScreen(UI::ScreenType::ExitAppDialog, false)) {
+        screens->ShowScreen(UI::ScreenType::ExitAppDialog);
+        return;
+    }
+    runtime.Quit();
+}
+
 // Portrait in the design's shape, as tall as the desktop's usable height allows with a margin.
 std::pair<int, int> DefaultWindowSize() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {DEFAULT_WIDTH, DEFAULT_HEIGHT};
@@ -272,7 +285,7 @@ int RunWindow(const Options& o) {
     ServiceRegistration pump = runtime.RegisterService(ServicePhase::Input, "SdlEvents", [&] {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_QUIT) runtime.Quit();
+            if (event.type == SDL_QUIT) RequestClose(runtime);
             if (input != nullptr) input->QueueSdlEvent(event);
         }
     });
