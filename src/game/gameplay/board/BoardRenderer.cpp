@@ -274,7 +274,8 @@ bool BoardRenderer::PlanMove(std::uint16_t move, bool undo, MovePlan& plan) cons
         return refuse("the capture record is full");
     if (capture && !undo && m_pieces[plan.target] == nullptr)
         return refuse("nothing to capture on the target");
-    if (!capture && m_pieces[plan.to] != nullptr) return refuse("the target square is taken");
+    // Only a capture lands on a man; an undo always goes back to an empty square.
+    if ((undo || !capture) && m_pieces[plan.to] != nullptr) return refuse("the target square is taken");
     if (plan.flag == FLAG_CASTLE_KING || plan.flag == FLAG_CASTLE_QUEEN) {
         const std::uint8_t rookSource =
             BoardTables::ToDisplay(BoardData::CastlingRookSource[engineTarget], m_playerPerspective);

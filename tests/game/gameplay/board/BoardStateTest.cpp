@@ -228,6 +228,11 @@ TEST_F(BoardStateTest, UnusableInputLeavesTheBoardAsItWas) {
              b.UndoMove(MoveUtility::Encode_move(43, 51, TorvaneEngine::MoveFlag::Capture), 1);
          },
          "no capture"},
+        {"undo onto a man",
+         [](BoardRenderer& b) {
+             b.UndoMove(MoveUtility::Encode_move(59, 51, TorvaneEngine::MoveFlag::Quiet), 1);
+         },
+         "taken"},
         {"unknown flag",
          [](BoardRenderer& b) { b.MakeMove(static_cast<std::uint16_t>(51 | 35 << 6 | 13 << 12), 1); },
          "[Board] Invalid promoted piece"},
