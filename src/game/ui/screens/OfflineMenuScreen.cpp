@@ -60,7 +60,8 @@ void OfflineMenuScreen::Build() {
     const float gridTop = logoTop + LOGO_HEIGHT + Spacing::MARGIN * 3;
     for (std::size_t i = 0; i < MODES.size(); ++i) {
         const Mode& mode = MODES[i];
-        const float row = static_cast<float>(i / 2);
+        const std::size_t rowIndex = i / 2;
+        const auto row = static_cast<float>(rowIndex);
         Platform::RectLayoutSpec place;
         place.anchorMin = {i % 2 == 0 ? 0.0f : 0.5f, 1.0f};
         place.anchorMax = {i % 2 == 0 ? 0.5f : 1.0f, 1.0f};
