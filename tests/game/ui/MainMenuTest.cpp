@@ -7,7 +7,9 @@
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ protected:
         context.screens = m_manager;
         context.text = [](std::string_view key) { return fmt::format("<{}>", key); };
         context.startGame = [this] { ++m_started; };
+        context.rightToLeft = [this] { return m_rightToLeft; };
         context.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
         context.records.gameScreen = &m_gameScreen;
         m_menu = &ScreenBase::Create<OfflineMenuScreen>(scene.CreateObject("MainMenu"), 100, context);
@@ -74,6 +77,7 @@ protected:
     OfflineMenuScreen* m_menu = nullptr;
     HeaderScreen* m_header = nullptr;
     int m_started = 0;
+    bool m_rightToLeft = false;
     std::vector<std::string> m_breadcrumbs;
 };
 
@@ -85,6 +89,30 @@ TEST_F(MainMenuTest, TheMenuShowsItsTextsAndTheHeaderStaysUp) {
                                                "<menu_lessons>"}));
     EXPECT_TRUE(m_header->isDisplaying());
     EXPECT_EQ(m_manager->ActiveScreens(), (std::vector<ScreenType>{ScreenType::MainMenu}));
+}
+
+TEST_F(MainMenuTest, RightToLeftMirrorsTheLayoutButNotTheTextsOrTheLogo) {
+    auto turn = [](const Platform::Component& c) { return c.GetTransform().LocalEulerAngles().y; };
+    const Platform::RectTransform* panel = m_menu->screenObj();
+    ASSERT_NE(panel, nullptr);
+    Platform::GameObject* logo = m_harness.GetRuntime().FindObjectByName("Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FLOAT_EQ(turn(*panel), 0.0f);
+
+    m_rightToLeft = true;
+    m_manager->CloseScreen(1);
+    m_manager->ShowScreen(ScreenType::MainMenu);
+    EXPECT_TRUE(m_menu->IsMirrored());
+    EXPECT_FLOAT_EQ(turn(*panel), -180.0f);
+    EXPECT_FLOAT_EQ(logo->GetTransform().LocalEulerAngles().y, -180.0f) << "turned back, so it reads";
+    for (const Platform::Label* label : m_menu->GetGameObject().GetComponentsInChildren<Platform::Label>())
+        EXPECT_FLOAT_EQ(turn(*label), -180.0f) << label->Text();
+
+    m_rightToLeft = false;
+    m_manager->CloseScreen(1);
+    m_manager->ShowScreen(ScreenType::MainMenu);
+    EXPECT_FLOAT_EQ(turn(*panel), 0.0f);
+    EXPECT_FLOAT_EQ(logo->GetTransform().LocalEulerAngles().y, 0.0f);
 }
 
 TEST_F(MainMenuTest, TwoPlayersStartAfterTheInterstitial) {
