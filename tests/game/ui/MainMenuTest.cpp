@@ -3,6 +3,7 @@
 #include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -53,7 +54,10 @@ protected:
         m_manager = &scene.CreateObject("ScreenManager").AddComponent<ScreenManager>(std::move(services));
         ScreenContext context;
         context.screens = m_manager;
-        context.text = [](std::string_view key) { return fmt::format("<{}>", key); };
+        context.text = [this](std::string_view key) { return fmt::format("{}<{}>", m_language, key); };
+        context.subscribeLanguageChanged = [this](std::function<void()> action) {
+            return m_languageChanged.Subscribe(std::move(action));
+        };
         context.startGame = [this] { ++m_started; };
         context.rightToLeft = [this] { return m_rightToLeft; };
         context.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
@@ -78,6 +82,8 @@ protected:
     HeaderScreen* m_header = nullptr;
     int m_started = 0;
     bool m_rightToLeft = false;
+    std::string m_language;
+    Platform::Event<> m_languageChanged;
     std::vector<std::string> m_breadcrumbs;
 };
 
@@ -113,6 +119,15 @@ TEST_F(MainMenuTest, RightToLeftMirrorsTheLayoutButNotTheTextsOrTheLogo) {
     m_manager->ShowScreen(ScreenType::MainMenu);
     EXPECT_FLOAT_EQ(turn(*panel), 0.0f);
     EXPECT_FLOAT_EQ(logo->GetTransform().LocalEulerAngles().y, 0.0f);
+}
+
+TEST_F(MainMenuTest, AChangeOfLanguageRewritesTheTextsAndTheDirection) {
+    m_language = "ar";
+    m_rightToLeft = true;
+    m_languageChanged.Raise();
+    const Platform::Label* first = m_menu->GetGameObject().GetComponentsInChildren<Platform::Label>().front();
+    EXPECT_EQ(first->Text(), "ar<menu_play_computer>");
+    EXPECT_TRUE(m_menu->IsMirrored());
 }
 
 TEST_F(MainMenuTest, TwoPlayersStartAfterTheInterstitial) {

@@ -101,8 +101,9 @@ void ScreenBase::Display(bool display, bool forced) {
     Platform::CanvasGroup* group = canvasGroup();
     if (own == nullptr || group == nullptr) return;
     if (display) {
-        // The texts follow the language from the first show on (the localisation may start after the build).
-        if (!m_texts.empty() && !m_textsLanguage.IsActive())
+        // Texts and direction follow the language from the first show on (the localisation may start
+        // after the build).
+        if (!m_textsLanguage.IsActive())
             m_textsLanguage = m_context.OnLanguageChanged([this] {
                 ApplyTexts();
                 ApplyDirection(m_context.RightToLeft());
