@@ -1,8 +1,10 @@
 #include "game/app/GameScene.h"
 
+#include "game/analytics/AnalyticsManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
 #include "game/audio/AudioManager.h"
+#include "game/consent/ConsentManager.h"
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
@@ -84,6 +86,18 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     Gameplay::AI::AIManager::Services ai;
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
+
+    // 9. The reports.
+    Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,
+                                                  services.sdk.advertisingId};
+    built.analytics = HandleOf(
+        scene.CreateObject("AnalyticsManager").AddComponent<Analytics::AnalyticsManager>(std::move(reports)));
+
+    // 10. The consent; it survives scene changes.
+    Consent::ConsentManager::Services consent{services.sdk.consent, services.consentFlowWithoutServer,
+                                              services.consentPlatformWithoutServer};
+    built.consent = HandleOf(
+        scene.CreateObject("ConsentManager").AddComponent<Consent::ConsentManager>(std::move(consent)));
     return built;
 }
 

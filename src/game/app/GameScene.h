@@ -32,6 +32,12 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::Analytics {
+class AnalyticsManager;
+}
+namespace Torvane::Consent {
+class ConsentManager;
+}
 
 namespace Torvane::App {
 
@@ -46,6 +52,9 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    Platform::Handle<Analytics::AnalyticsManager> analytics;
+    // Persistent: survives scene changes.
+    Platform::Handle<Consent::ConsentManager> consent;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -58,7 +67,9 @@ struct GameScene {
 //   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
-//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs.
+//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
+//   9. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
+//  10. "ConsentManager"       - the consent platform (after the online services: it follows sessions).
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
