@@ -1,5 +1,6 @@
 #include "game/app/GameScene.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"

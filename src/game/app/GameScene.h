@@ -38,6 +38,9 @@ class AnalyticsManager;
 namespace Torvane::Consent {
 class ConsentManager;
 }
+namespace Torvane::Ads {
+class AdsManager;
+}
 
 namespace Torvane::App {
 
@@ -55,6 +58,8 @@ struct GameScene {
     Platform::Handle<Analytics::AnalyticsManager> analytics;
     // Persistent: survives scene changes.
     Platform::Handle<Consent::ConsentManager> consent;
+    // Persistent: survives scene changes.
+    Platform::Handle<Ads::AdsManager> ads;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -69,7 +74,8 @@ struct GameScene {
 //   7. "GameplayManager", "OrientationController";
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
-//  10. "ConsentManager"       - the consent platform (after the online services: it follows sessions).
+//  10. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
+//  11. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event.
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);

@@ -73,6 +73,15 @@ SdkSettings SdkSettings::Parse(std::string_view text) {
     Read(consent, "initError", dialog.initError);
     Read(consent, "flowWithoutServer", settings.consentFlowWithoutServer);
     Read(consent, "platformWithoutServer", settings.consentPlatformWithoutServer);
+    const OrderedJson& ads = Section(root, "ads");
+    Read(ads, "provider", settings.adsProvider);
+    Read(ads, "fillRate", settings.ads.fillRate);
+    Read(ads, "failCode", settings.ads.failCode);
+    Read(ads, "loadLatencySeconds", settings.ads.loadLatency);
+    Read(ads, "initDelaySeconds", settings.ads.initDelay);
+    Read(ads, "ecpm", settings.ads.ecpm);
+    Read(ads, "seed", settings.ads.seed);
+    Read(ads, "tablet", settings.ads.tablet);
     const OrderedJson& texts = Section(consent, "texts");
     Read(texts, "title", dialog.title);
     Read(texts, "body", dialog.body);
@@ -108,6 +117,12 @@ SdkProviders CreateProviders(const SdkSettings& settings, const std::filesystem:
             std::make_shared<InstallAdvertisingIdService>(dataFolder, settings.limitAdTracking);
     if (settings.consentProvider == "dialog")
         providers.consent = std::make_shared<DialogConsentPlatform>(settings.consent);
+    if (settings.adsProvider == "house") {
+        auto house = std::make_shared<HouseAdNetwork>(settings.ads);
+        providers.mediation = house;
+        providers.headerBidding = house;
+        providers.secondNetwork = house;
+    }
     return providers;
 }
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdvertisingId.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/DialogConsentPlatform.h"
 #include "platform/sdk/FileReports.h"
+#include "platform/sdk/HouseAdNetwork.h"
 
 namespace Torvane::Platform::Sdk {
 
@@ -21,6 +23,10 @@ struct SdkProviders {
     std::shared_ptr<IAttributionSdk> attribution;
     std::shared_ptr<IAdvertisingIdService> advertisingId;
     std::shared_ptr<IConsentPlatform> consent;
+    // The ad SDKs; on the desktop one house network serves all three.
+    std::shared_ptr<IAdMediationSdk> mediation;
+    std::shared_ptr<IHeaderBiddingSdk> headerBidding;
+    std::shared_ptr<ISecondAdNetwork> secondNetwork;
 };
 
 // Which provider serves each service and how, from one settings asset ("settings/platform_services.json").
@@ -32,11 +38,13 @@ struct SdkSettings {
     std::string attributionProvider = "file";
     std::string advertisingIdProvider = "install";
     std::string consentProvider = "dialog";
+    std::string adsProvider = "house";
     // Relative to the data folder.
     std::string reportsFolder = "Reports";
     FileReportSettings reports;
     bool limitAdTracking = false;
     DialogConsentSettings consent;
+    HouseAdSettings ads;
     // Without a game server there is no session to start the consent flow: run it once at start, with the
     // consent platform switched on or not.
     bool consentFlowWithoutServer = false;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/api/OnlineFixture.h"
 #include "game/consent/ConsentManager.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AdvertisingId.h"
 #include "platform/sdk/ConsentPlatform.h"
+#include "platform/sdk/HouseAdNetwork.h"
 
 namespace Torvane::Testing {
 
@@ -189,6 +191,10 @@ protected:
             consentManager = &scene.CreateObject("ConsentManager")
                                   .AddComponent<Consent::ConsentManager>(
                                       Consent::ConsentManager::Services{consent, flowWithoutServer, true});
+            if (house)
+                adsManager = &scene.CreateObject("AdsManager")
+                                  .AddComponent<Ads::AdsManager>(Ads::AdsManager::Services{
+                                      house, house, house, Ads::AdsSettings::Load(), {}});
         });
         ASSERT_TRUE(harness->Scenes().LoadScene("Game"));
         readyListener = Consent::ConsentManager::ev_OnReady().Subscribe([this] { ++readyEvents; });
@@ -222,6 +228,9 @@ protected:
     bool flowWithoutServer = false;
     Analytics::AnalyticsManager* analyticsManager = nullptr;
     Consent::ConsentManager* consentManager = nullptr;
+    // Set before StartReports: the ad manager on this house network joins the scene.
+    std::shared_ptr<Platform::Sdk::HouseAdNetwork> house;
+    Ads::AdsManager* adsManager = nullptr;
     Platform::Task<> analyticsStart;
     int readyEvents = 0;
     int changes = 0;

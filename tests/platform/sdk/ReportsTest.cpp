@@ -118,6 +118,7 @@ TEST(SdkSettingsTest, TheAssetChoosesAndConfiguresTheProviders) {
     const SdkSettings parsed = SdkSettings::Parse(R"({
         "analytics": {"provider": "none", "maxFileBytes": 4096, "keepFiles": -1, "dependencyStatus": "UnavailableMissing"},
         "advertisingId": {"limitAdTracking": true},
+        "ads": {"fillRate": 0.25, "ecpm": 7.5, "failCode": 500},
         "consent": {"euCountry": false, "neverAnswers": true, "texts": {"acceptAll": "OK"}}})");
     EXPECT_EQ(parsed.analyticsProvider, "none");
     EXPECT_EQ(parsed.reports.maxFileBytes, 4096U);
@@ -127,6 +128,9 @@ TEST(SdkSettingsTest, TheAssetChoosesAndConfiguresTheProviders) {
     EXPECT_FALSE(parsed.consent.collectConsent);
     EXPECT_LT(parsed.consent.initDelay, 0.0);
     EXPECT_EQ(parsed.consent.acceptAll, "OK");
+    EXPECT_DOUBLE_EQ(parsed.ads.fillRate, 0.25);
+    EXPECT_DOUBLE_EQ(parsed.ads.ecpm, 7.5);
+    EXPECT_EQ(parsed.ads.failCode, 500);
 
     Testing::TempFolder folder;
     const SdkProviders providers = CreateProviders(parsed, folder.Path());
@@ -134,6 +138,8 @@ TEST(SdkSettingsTest, TheAssetChoosesAndConfiguresTheProviders) {
     EXPECT_NE(providers.attribution, nullptr);
     EXPECT_NE(providers.advertisingId, nullptr);
     EXPECT_NE(providers.consent, nullptr);
+    EXPECT_NE(providers.mediation, nullptr) << "the house network serves the ads";
+    EXPECT_EQ(providers.mediation.get(), dynamic_cast<IAdMediationSdk*>(providers.secondNetwork.get()));
     EXPECT_EQ(SdkSettings::Parse("[1, 2").analyticsProvider, "file");
 }
 
