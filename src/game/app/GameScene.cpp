@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
 #include "game/consent/ConsentManager.h"
 #include "game/core/EventExecutor.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -88,17 +90,33 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
 
-    // 9. The reports.
+    // 9. The screens; the first one is shown by the start-up.
+    ScreenServices screens;
+    screens.breadcrumb = services.breadcrumb;
+    screens.data = built.data.Get();
+    built.screens = BuildScreens(scene, screens);
+
+    // 10. The reports.
     Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,
                                                   services.sdk.advertisingId};
     built.analytics = HandleOf(
         scene.CreateObject("AnalyticsManager").AddComponent<Analytics::AnalyticsManager>(std::move(reports)));
 
-    // 10. The consent; it survives scene changes.
+    // 11. The consent; it survives scene changes.
     Consent::ConsentManager::Services consent{services.sdk.consent, services.consentFlowWithoutServer,
                                               services.consentPlatformWithoutServer};
     built.consent = HandleOf(
         scene.CreateObject("ConsentManager").AddComponent<Consent::ConsentManager>(std::move(consent)));
+
+    // 12. The ads; they survive scene changes and start once consent is settled.
+    if (services.sdk.mediation) {
+        Ads::AdsManager::Services ads{services.sdk.mediation,
+                                      services.sdk.headerBidding,
+                                      services.sdk.secondNetwork,
+                                      Ads::AdsSettings::Load(),
+                                      {}};
+        built.ads = HandleOf(scene.CreateObject("AdsManager").AddComponent<Ads::AdsManager>(std::move(ads)));
+    }
     return built;
 }
 

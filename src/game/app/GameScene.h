@@ -32,6 +32,9 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::UI {
+class ScreenManager;
+}
 namespace Torvane::Analytics {
 class AnalyticsManager;
 }
@@ -55,6 +58,8 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
+    Platform::Handle<UI::ScreenManager> screens;
     Platform::Handle<Analytics::AnalyticsManager> analytics;
     // Persistent: survives scene changes.
     Platform::Handle<Consent::ConsentManager> consent;
@@ -73,9 +78,11 @@ struct GameScene {
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
-//   9. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
-//  10. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
-//  11. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event.
+//   9. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
+//  10. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
+//  11. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
+//  12. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event.
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
