@@ -388,7 +388,8 @@ void GameController::RequestHintMove(std::function<void(std::uint16_t)> onComple
         if (onComplete) onComplete(book);
         return;
     }
-    if (!AI::AIManager::HasInstance()) {
+    // The hint searches the AI's board, which follows only a game that uses the AI.
+    if (!m_aiAllowed || !AI::AIManager::HasInstance()) {
         if (onFailure) onFailure();
         return;
     }

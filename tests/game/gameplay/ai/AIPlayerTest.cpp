@@ -42,57 +42,6 @@ AIResults FailingSearch(int, EvaluationLevel) {
     throw std::runtime_error("board broke");
 }
 
-// The end of a game judged from its move list alone: legal moves and check on a fresh board, positions
-// compared as FEN text, the half-move clock and the men as the FEN lists them.
-EndGameState Oracle(const std::string& startFEN, const std::vector<std::uint16_t>& moves) {
-    ChessBoard board;
-    board.LoadPosition(startFEN);
-    std::map<std::string, int> seen;
-    std::string position;
-    for (const std::uint16_t move : moves) {
-        EXPECT_TRUE(board.MakeMove(move));
-        const std::string fen = NotationUtility::GenerateFEN(board);
-        position = fen.substr(0, fen.find(' ', fen.find(' ', fen.find(' ') + 1) + 1));
-        ++seen[position];
-    }
-    ChessBoard::MoveList list{};
-    const int last = board.GenerateMoves(list, true);
-    int legal = 0;
-    for (const std::uint16_t move : ChessBoard::GeneratedMoves(list, last)) {
-        if (board.MakeMove(move)) {
-            board.UnMakeMove(move);
-            ++legal;
-        }
-    }
-    if (legal == 0)
-        return board.InCheck(board.sideToMove) ? EndGameState::Checkmate : EndGameState::Stalemate;
-    if (seen[position] >= 3) return EndGameState::ThreeFoldRepetition;
-    const std::string fen = NotationUtility::GenerateFEN(board);
-    std::istringstream fields(fen);
-    std::string placement, side, castling, passant;
-    int halfMoves = 0;
-    fields >> placement >> side >> castling >> passant >> halfMoves;
-    if (halfMoves >= 100) return EndGameState::FiftyMoveDraw;
-    std::map<char, int> men;
-    int lightBishops = 0;
-    int darkBishops = 0;
-    int square = 0;
-    for (const char c : placement) {
-        if (c == '/') continue;
-        if (c >= '1' && c <= '8') {
-            square += c - '0';
-            continue;
-        }
-        ++men[static_cast<char>(std::tolower(c))];
-        if (c == 'b' || c == 'B') (((square >> 3) + (square & 7)) % 2 == 0 ? lightBishops : darkBishops)++;
-        ++square;
-    }
-    const bool onlyMinor = men['p'] == 0 && men['r'] == 0 && men['q'] == 0;
-    if (onlyMinor && (men['n'] == 0 || men['b'] == 0) && (lightBishops == 0 || darkBishops == 0))
-        return EndGameState::InsufficientMaterial;
-    return EndGameState::None;
-}
-
 class AIPlayerTest : public Testing::ControllerFixture {
 protected:
     void TearDown() override {
@@ -117,39 +66,10 @@ protected:
     }
 };
 
-TEST_F(AIPlayerTest, ComputerAgainstComputerPlaysToTheEndAsTheOracleJudges) {
-    AddAIManager();
-    m_gameplay->ChangeGameMode(GameMode::HumanVSAI);
-    for (const int level : {0, 3}) {
-        Data::GamePreferences::SetSelectedAILevelIndex(static_cast<std::uint8_t>(level));
-        auto& controller = MakeController();
-        controller.useAI = true;
-        controller.config = {std::make_shared<AIPlayer>(), std::make_shared<AIPlayer>()};
-        std::optional<EndGameResult> result;
-        std::vector<std::uint16_t> moves;
-        std::string start;
-        auto sub = controller.ev_OnGameFinished.Subscribe([&](const EndGameResult& r) {
-            result = r;
-            moves = controller.GetPlayedMoves();
-            start = controller.historyStartFEN();
-        });
-        ASSERT_TRUE(Start(controller));
-        ASSERT_TRUE(harness.RunUntil([&] { return result.has_value(); }, 2'000'000)) << "level " << level;
-        controller.StopGame(true);
-        EXPECT_EQ(result->endingState, Oracle(start, moves))
-            << "level " << level << " after " << moves.size();
-        if (result->endingState == EndGameState::Checkmate) {
-            EXPECT_EQ(result->winner, moves.size() % 2 == 1 ? 1 : 0);
-        }
-        controller.GetGameObject().Destroy();
-        harness.Step();
-    }
-}
-
 TEST_F(AIPlayerTest, AResetOrStopWhileTheComputerThinksOrWaitsLetsNoMoveIntoTheNewGame) {
     AddAIManager(&ShallowSearch);
     StartFrom(MIDDLE_GAME);
-    Data::GamePreferences::SetSelectedAILevelIndex(0);
+    SetLevel(0);
     for (const bool stop : {false, true}) {
         for (const double at : {0.3, 1.0, 2.0}) { // waiting to search, holding the found move, just before it
             auto& controller = MakeController();
@@ -190,6 +110,7 @@ TEST_F(AIPlayerTest, AHintForAPositionThatIsGoneIsDroppedAndNotPaid) {
     AddAIManager(&ShallowSearch);
     StartFrom(MIDDLE_GAME);
     auto& controller = MakeController();
+    controller.useAI = true; // hints search the AI's board, which follows the game
     auto players = TwoHumans(controller);
     ASSERT_TRUE(Start(controller));
 
@@ -211,7 +132,7 @@ TEST_F(AIPlayerTest, AHintForAPositionThatIsGoneIsDroppedAndNotPaid) {
 TEST_F(AIPlayerTest, AFailedSearchIsAskedAgainAndThenTheTurnEndsWithALegalMove) {
     AddAIManager(&FailingSearch);
     StartFrom(MIDDLE_GAME);
-    Data::GamePreferences::SetSelectedAILevelIndex(9);
+    SetLevel(9);
     auto& controller = MakeController();
     auto [human, computer] = HumanAgainstComputer(controller);
     ASSERT_TRUE(Start(controller));

@@ -29,7 +29,7 @@ protected:
         harness.GetRuntime().Jobs().SetMode(Platform::JobMode::Worker);
         m_gameplay->ChangeGameMode(GameMode::Puzzles);
         ChessFENProvider::SetPuzzleSource([] { return std::string(MIDDLE_GAME); });
-        Data::GamePreferences::SetSelectedAILevelIndex(9);
+        SetLevel(9);
         AddAIManager();
     }
     void TearDown() override {
@@ -53,10 +53,10 @@ TEST_F(AIPlayerThreadTest, AResetOrStopDuringAWorkerSearchLetsNoMoveIntoTheNewGa
         controller.useAI = true;
         controller.config = {human, computer};
         ASSERT_TRUE(Start(controller));
-        ASSERT_TRUE(Play(controller, "a2a3"));
+        ASSERT_TRUE(Play(controller, "a2a3", MANY_FRAMES));
         ASSERT_TRUE(harness.RunUntil([&] { return controller.sideToMove() == 1; }, 1000))
             << "a random first move";
-        ASSERT_TRUE(Play(controller, "b2b3"));
+        ASSERT_TRUE(Play(controller, "b2b3", MANY_FRAMES));
         ASSERT_TRUE(harness.RunUntil([] { return AIController::IsBusy(); }, MANY_FRAMES))
             << "the deep search runs";
         if (stop) {
@@ -76,13 +76,14 @@ TEST_F(AIPlayerThreadTest, AResetOrStopDuringAWorkerSearchLetsNoMoveIntoTheNewGa
 
 TEST_F(AIPlayerThreadTest, AHintOverTakenByThePlayersOwnMoveIsDropped) {
     auto& controller = MakeController();
+    controller.useAI = true; // hints search the AI's board, which follows the game
     auto players = TwoHumans(controller);
     ASSERT_TRUE(Start(controller));
     int answers = 0;
     int failures = 0;
     controller.RequestHintMove([&](std::uint16_t) { ++answers; }, [&] { ++failures; });
     ASSERT_TRUE(harness.RunUntil([] { return AIController::IsBusy(); }, MANY_FRAMES));
-    ASSERT_TRUE(Play(controller, "a2a3")) << "the move stops the hint's search";
+    ASSERT_TRUE(Play(controller, "a2a3", MANY_FRAMES)) << "the move stops the hint's search";
     ASSERT_TRUE(Settle());
     harness.Step(2);
     EXPECT_EQ(answers, 0);

@@ -130,6 +130,12 @@ protected:
             std::move(services));
     }
 
+    // The computer level as the main menu chose it (every saved game writes the menu's choice back).
+    static void SetLevel(int index) {
+        Data::DataManager::offlineMenuData().selectedDifficultyIndex = static_cast<std::uint8_t>(index);
+        Data::DataManager::offlineMenuData().Save();
+    }
+
     TestController& MakeController() {
         auto& controller = harness.ActiveScene().CreateObject("controller").AddComponent<TestController>();
         controller.view = &m_view;
@@ -151,12 +157,12 @@ protected:
     }
 
     // Plays a UCI move for the side to move and waits for the pipeline to end.
-    bool Play(TestController& controller, std::string_view uci) {
+    bool Play(TestController& controller, std::string_view uci, int maxFrames = 600) {
         TorvaneEngine::ChessBoard copy = controller.board();
         const std::uint16_t move = TorvaneEngine::MoveUtility::ParseLegalMove(copy, uci);
         auto* player = controller.GetPlayerInTurn();
         if (move == 0 || player == nullptr || !controller.PlayMove(move, *player)) return false;
-        return harness.RunUntil([&] { return !controller.IsMoveInPipeline(); }, 600);
+        return harness.RunUntil([&] { return !controller.IsMoveInPipeline(); }, maxFrames);
     }
 
     static std::string FenOf(const TorvaneEngine::ChessBoard& board) {
