@@ -348,18 +348,21 @@ Platform::Task<> GameController::ValidateEndGame(bool load) {
 
     const auto owner = Platform::Handle<GameController>::From(*this);
     const std::uint64_t epoch = m_gameEpoch;
+    const std::uint64_t turn = m_turnEpoch;
     const std::shared_ptr<IEndGameValidator> validator = m_gameValidator;
     const EndGameResult result = co_await validator->ValidateGame(*this, m_perspective);
-    // A judgement that outlived its game (stopped, reset, or the controller gone) is dropped.
-    if (!owner.Get() || m_gameEpoch != epoch) co_return;
+    // A judgement that outlived its position (the game stopped or reset, the board changed, the controller
+    // or the data gone) is dropped.
+    if (!owner.Get() || m_gameEpoch != epoch || m_turnEpoch != turn || !HasGamesData()) co_return;
     m_currentGameResult = result;
     if (!result.GameFinished()) {
         m_finishAnnounced = false;
         co_return;
     }
     record.endGameResult = result;
-    games.SetGame(record);
-    games.Save();
+    Torvane::Data::GamesData& current = Torvane::Data::DataManager::gamesData();
+    current.SetGame(record);
+    current.Save();
     FinishGame(result);
 }
 
