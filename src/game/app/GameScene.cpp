@@ -2,6 +2,7 @@
 
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
@@ -10,6 +11,7 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -84,6 +86,12 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     Gameplay::AI::AIManager::Services ai;
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
+
+    // 9. The screens; the first one is shown by the start-up.
+    ScreenServices screens;
+    screens.breadcrumb = services.breadcrumb;
+    screens.data = built.data.Get();
+    built.screens = BuildScreens(scene, screens);
     return built;
 }
 

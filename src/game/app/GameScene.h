@@ -32,6 +32,9 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::UI {
+class ScreenManager;
+}
 
 namespace Torvane::App {
 
@@ -46,6 +49,8 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
+    Platform::Handle<UI::ScreenManager> screens;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -58,7 +63,9 @@ struct GameScene {
 //   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
-//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs.
+//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
+//   9. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
