@@ -94,8 +94,12 @@ public:
     Gameplay::Core::GameConfig config;
     std::shared_ptr<Gameplay::Core::IEndGameValidator> validator = std::make_shared<RuleValidator>();
     RecordingBoardView* view = nullptr;
+    // The real board view, when a test drives one.
+    Gameplay::Core::IGameBoardView* boardViewOverride = nullptr;
 
-    Gameplay::Core::IGameBoardView* boardView() const override { return view; }
+    Gameplay::Core::IGameBoardView* boardView() const override {
+        return boardViewOverride ? boardViewOverride : view;
+    }
     int finished = 0;
 
 protected:

@@ -1,5 +1,10 @@
 #include "ControllerFixture.h"
 
+#include "game/gameplay/board/BoardPiece.h"
+#include "game/gameplay/board/BoardRenderer.h"
+#include "game/gameplay/board/BoardTypes.h"
+#include "game/gameplay/board/BoardView.h"
+#include "game/gameplay/core/BoardRendererView.h"
 #include "game/gameplay/core/ChessFENProvider.h"
 #include "game/gameplay/core/SavedGameReplay.h"
 #include "platform/core/Log.h"
@@ -357,6 +362,62 @@ TEST_F(GameControllerTest, AGameLongerThanTheTablesKeepsPlayingAndResumes) {
     ASSERT_TRUE(Start(resumed));
     EXPECT_EQ(resumed.boardFEN(), fen);
     EXPECT_EQ(resumed.historyCount(), count);
+}
+
+// The controller drives the real board view, built headless: after moves, a capture, an undo, a redo and a
+// resume, every man of the game board stands on its display square and the captures are counted.
+TEST_F(GameControllerTest, TheRealBoardViewFollowsMovesUndoRedoAndResume) {
+    using Gameplay::Board::BoardRenderer;
+    using Gameplay::Board::BoardTables;
+    Gameplay::Board::BoardViewOptions options;
+    options.environment = Gameplay::Board::BoardEnvironment::Fixed();
+    const auto built = Gameplay::Board::BuildBoardView(harness.ActiveScene(), options);
+    BoardRenderer* renderer = built.renderer.Get();
+    ASSERT_NE(renderer, nullptr);
+    Gameplay::Core::BoardRendererView view(built.renderer);
+
+    const auto expectShown = [&](const TestController& controller, const std::string& context) {
+        harness.RunFor(1.0); // past every animation
+        const ChessBoard& engine = controller.board();
+        for (std::uint8_t sq = 0; sq < 64; ++sq) {
+            const auto* piece = renderer->PieceAt(BoardTables::ToDisplay(sq, renderer->playerPerspective()));
+            if (engine.boardPieces[sq] == 0) {
+                EXPECT_EQ(piece, nullptr) << context << " square " << int(sq);
+            } else if (piece == nullptr) {
+                ADD_FAILURE() << context << " no piece on square " << int(sq);
+            } else {
+                EXPECT_EQ(piece->pieceType, engine.boardPieces[sq]) << context << " square " << int(sq);
+            }
+        }
+    };
+
+    auto& controller = MakeController();
+    controller.boardViewOverride = &view;
+    controller.perspectiveColor = 0;
+    auto players = TwoHumans(controller);
+    ASSERT_TRUE(Start(controller));
+    EXPECT_EQ(renderer->playerPerspective(), 0);
+    expectShown(controller, "start");
+    for (const char* move : {"e2e4", "d7d5", "e4d5"}) ASSERT_TRUE(Play(controller, move)) << move;
+    expectShown(controller, "after a capture");
+    EXPECT_EQ(renderer->capture_index(), 0);
+    ASSERT_TRUE(controller.Undo());
+    expectShown(controller, "after the undo");
+    EXPECT_EQ(renderer->capture_index(), -1);
+    ASSERT_TRUE(controller.Redo());
+    expectShown(controller, "after the redo");
+    EXPECT_EQ(renderer->capture_index(), 0);
+    controller.StopGame(false);
+
+    auto& resumed = Restart(controller);
+    resumed.boardViewOverride = &view;
+    auto again = TwoHumans(resumed);
+    ASSERT_TRUE(Start(resumed));
+    expectShown(resumed, "resumed");
+    EXPECT_EQ(renderer->capture_index(), 0);
+    EXPECT_TRUE(Play(resumed, "d8d5"));
+    expectShown(resumed, "a move after the resume");
+    EXPECT_EQ(renderer->capture_index(), 1);
 }
 
 } // namespace
