@@ -138,7 +138,7 @@ void BM_MoveToMove(benchmark::State& state) {
                 .ChangeGameMode(Gameplay::GameMode::Puzzles);
             scene.CreateObject("ai").AddComponent<Gameplay::AI::AIManager>();
             const std::string text = fen;
-            Gameplay::Core::ChessFENProvider::SetPuzzleSource([text] { return text; });
+            Gameplay::Core::ChessFENProvider::SetPuzzleSource([text] { return std::string(text); });
             run.controller = &scene.CreateObject("controller").AddComponent<BenchController>();
             run.controller->StartGame();
             auto last = Clock::now();

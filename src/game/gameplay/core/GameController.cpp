@@ -278,8 +278,10 @@ void GameController::ApplySavedGame(const ReplayedGame& game, std::uint8_t playe
             m_movesPlayedIndex < static_cast<int>(m_movesPlayed.size()))
             m_movesPlayed.erase(m_movesPlayed.begin() + m_movesPlayedIndex);
         --m_movesPlayedIndex;
-        const auto ply = static_cast<std::size_t>(m_gamehistory.Index() + 1 + dropped);
-        if (ply < game.victims.size() && game.victims[ply].IsValid()) --captureIndex;
+        const int ply = m_gamehistory.Index() + 1 + dropped;
+        if (ply >= 0 && ply < static_cast<int>(game.victims.size()) &&
+            game.victims[static_cast<std::size_t>(ply)].IsValid())
+            --captureIndex;
     }
 
     m_boardFEN = NotationUtility::GenerateFEN(*m_board);

@@ -12,8 +12,8 @@ template <class T>
 class RewindController {
 public:
     RewindController() = default;
-    RewindController(std::vector<T> items, bool _IndexBeginning)
-        : m_list(std::move(items)), m_index(_IndexBeginning ? -1 : static_cast<int>(m_list.size()) - 1) {}
+    RewindController(std::vector<T> items, bool indexBeginning)
+        : m_list(std::move(items)), m_index(indexBeginning ? -1 : static_cast<int>(m_list.size()) - 1) {}
 
     int Index() const { return m_index; }
     int Count() const { return static_cast<int>(m_list.size()); }

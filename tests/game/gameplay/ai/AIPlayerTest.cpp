@@ -52,7 +52,7 @@ protected:
     void StartFrom(const char* fen) {
         m_gameplay->ChangeGameMode(GameMode::Puzzles);
         const std::string text = fen;
-        ChessFENProvider::SetPuzzleSource([text] { return text; });
+        ChessFENProvider::SetPuzzleSource([text] { return std::string(text); });
     }
 
     // The local human plays White against the computer.
