@@ -44,8 +44,12 @@ void AIPlayer::OnTurnEnter() {
 
 void AIPlayer::OnTurnExit() {
     const bool wasThinking = m_turn.IsRunning();
+    const bool wasSearching = m_searching;
     ResetAIValues();
-    if (wasThinking) ShowLoading(false);
+    if (!wasThinking) return;
+    // The turn ended before the computer moved (an undo, a stop): its search is of no use any more.
+    ShowLoading(false);
+    if (wasSearching) AIController::AbortAISearch();
 }
 
 void AIPlayer::ResetData() {
@@ -55,6 +59,7 @@ void AIPlayer::ResetData() {
 
 void AIPlayer::ResetAIValues() {
     m_turn.Kill();
+    m_searching = false;
     m_selectedMove = 0;
     m_hasSearchTime = false;
     ++m_request;
@@ -117,6 +122,7 @@ Platform::Routine AIPlayer::ProcessTurn(TurnTicket ticket) {
 
         for (int attempt = 1; attempt <= SEARCH_ATTEMPTS && m_selectedMove == 0; ++attempt) {
             auto answer = std::make_shared<SearchAnswer>();
+            m_searching = true;
             AIManager::GetBestMove(
                 level.depth, level.evaluationLevel,
                 [answer](std::uint16_t move) {
@@ -129,6 +135,7 @@ Platform::Routine AIPlayer::ProcessTurn(TurnTicket ticket) {
                 });
             Platform::WaitUntil answered{[answer] { return answer->done; }};
             co_await answered;
+            m_searching = false;
             // The routine is killed when the turn ends; an answer for a board that changed anyway is not
             // ours.
             if (!controller->IsCurrent(ticket)) co_return;

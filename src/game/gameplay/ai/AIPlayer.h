@@ -43,6 +43,7 @@ private:
     bool m_aiPlay = false;
     Platform::UtcTime m_timeSearchDone{};
     bool m_hasSearchTime = false;
+    bool m_searching = false;
     Platform::RoutineHandle m_turn;
     // Raised whenever the turn's values are reset, so that an answer to an older request is ignored.
     std::uint64_t m_request = 0;
