@@ -157,9 +157,9 @@ TEST_F(GameControllerTest, UndoAndRedoKeepBoardMirrorCursorTableAndRecordInStep)
                 if (can) ++cursor;
             } else {
                 ASSERT_TRUE(Play(controller, step)) << c.name << " " << step;
-                all.resize(static_cast<std::size_t>(cursor + 1));
-                all.push_back(step);
                 ++cursor;
+                all.resize(static_cast<std::size_t>(cursor));
+                all.push_back(step);
             }
             harness.Step(2);
             const std::vector<std::string> upToCursor(all.begin(), all.begin() + (cursor + 1));
