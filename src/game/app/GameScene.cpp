@@ -6,10 +6,14 @@
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "game/events/EventContainers.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/rewards/RewardsManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -84,6 +88,15 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     Gameplay::AI::AIManager::Services ai;
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
+
+    // 9. The weekly race and the rewards; their containers load with the data manager's late ones.
+    built.data->AddLateContainer(GameEvents::EventContainers::gameEventsData());
+    built.data->AddLateContainer(GameEvents::EventContainers::horseRaceData());
+    built.horseRace = HandleOf(
+        scene.CreateObject("HorseRaceEventHandler").AddComponent<GameEvents::HorseRaceEventHandler>());
+    built.events = HandleOf(
+        scene.CreateObject("GameEventsManager").AddComponent<GameEvents::GameEventsManager>(built.horseRace));
+    built.rewards = HandleOf(scene.CreateObject("RewardsManager").AddComponent<Rewards::RewardsManager>());
     return built;
 }
 

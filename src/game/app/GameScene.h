@@ -32,6 +32,13 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::GameEvents {
+class HorseRaceEventHandler;
+class GameEventsManager;
+} // namespace Torvane::GameEvents
+namespace Torvane::Rewards {
+class RewardsManager;
+}
 
 namespace Torvane::App {
 
@@ -46,6 +53,9 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    Platform::Handle<GameEvents::HorseRaceEventHandler> horseRace;
+    Platform::Handle<GameEvents::GameEventsManager> events;
+    Platform::Handle<Rewards::RewardsManager> rewards;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -58,7 +68,9 @@ struct GameScene {
 //   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
-//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs.
+//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
+//   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
+//      the data manager's late containers; "RewardsManager".
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
