@@ -22,7 +22,7 @@ protected:
     static RewardsManager& Offer() { return *RewardsManager::Instance(); }
     void AdReady(bool ready) {
         RewardedAds::Install({[ready] { return ready; },
-                              [](RewardedAds::Action close, RewardedAds::Action reward) {
+                              [](const RewardedAds::Action& close, const RewardedAds::Action& reward) {
                                   close();
                                   reward();
                               }});
