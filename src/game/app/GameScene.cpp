@@ -2,6 +2,7 @@
 
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/rewards/RewardsManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -92,11 +94,29 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     // 9. The weekly race and the rewards; their containers load with the data manager's late ones.
     built.data->AddLateContainer(GameEvents::EventContainers::gameEventsData());
     built.data->AddLateContainer(GameEvents::EventContainers::horseRaceData());
-    built.horseRace = HandleOf(
-        scene.CreateObject("HorseRaceEventHandler").AddComponent<GameEvents::HorseRaceEventHandler>());
+    // The race asks the screen manager through lookups, so it does not depend on which is built first.
+    GameEvents::HorseRaceEventHandler::Services race;
+    race.isRaceScreenDisplayed = [] {
+        return UI::ScreenManager::HasInstance() &&
+               UI::ScreenManager::Instance()->isDisplayingScreen(UI::ScreenType::HorseRaceEventScreen, false);
+    };
+    race.showScreen = [](UI::ScreenType type) {
+        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->ShowScreen(type);
+    };
+    race.closeTopScreen = [] {
+        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->CloseScreen(1);
+    };
+    built.horseRace = HandleOf(scene.CreateObject("HorseRaceEventHandler")
+                                   .AddComponent<GameEvents::HorseRaceEventHandler>(std::move(race)));
     built.events = HandleOf(
         scene.CreateObject("GameEventsManager").AddComponent<GameEvents::GameEventsManager>(built.horseRace));
     built.rewards = HandleOf(scene.CreateObject("RewardsManager").AddComponent<Rewards::RewardsManager>());
+
+    // 10. The screens; the first one is shown by the start-up.
+    ScreenServices screens;
+    screens.breadcrumb = services.breadcrumb;
+    screens.data = built.data.Get();
+    built.screens = BuildScreens(scene, screens);
     return built;
 }
 

@@ -39,6 +39,9 @@ class GameEventsManager;
 namespace Torvane::Rewards {
 class RewardsManager;
 }
+namespace Torvane::UI {
+class ScreenManager;
+}
 
 namespace Torvane::App {
 
@@ -56,6 +59,8 @@ struct GameScene {
     Platform::Handle<GameEvents::HorseRaceEventHandler> horseRace;
     Platform::Handle<GameEvents::GameEventsManager> events;
     Platform::Handle<Rewards::RewardsManager> rewards;
+    // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
+    Platform::Handle<UI::ScreenManager> screens;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -71,6 +76,8 @@ struct GameScene {
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
 //      the data manager's late containers; "RewardsManager".
+//  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
