@@ -2,6 +2,8 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/events/HorseRaceEventDialogs.h"
+#include "game/ui/events/HorseRaceEventScreen.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/ScreenContext.h"
@@ -32,6 +34,12 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
+    ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
+                       &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
+    ScreenRegistration{ScreenType::HorseRaceEventDialog, "HorseRaceEventDialog",
+                       &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
+    ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",
+                       &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
