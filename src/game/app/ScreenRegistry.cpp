@@ -4,6 +4,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
+#include "game/ui/events/RewardOfferScreen.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/ScreenContext.h"
@@ -36,6 +37,8 @@ constexpr std::array REGISTRY{
 #endif
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
+    ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
+                       &Build<UI::RewardOfferScreen, ScreenType::RewardOffer>},
     ScreenRegistration{ScreenType::HorseRaceEventDialog, "HorseRaceEventDialog",
                        &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
     ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",

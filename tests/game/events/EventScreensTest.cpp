@@ -9,8 +9,11 @@
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/rewards/RewardedAds.h"
+#include "game/rewards/RewardsManager.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
+#include "game/ui/events/RewardOfferScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -126,6 +129,50 @@ TEST_P(EventScreens, ALateStartShowsTheExpiredNotice) {
     EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::HorseRaceEventDialog, false));
     EXPECT_TRUE(GameEvents::EventContainers::horseRaceData().positions.empty());
     Draw("race_expired");
+}
+
+// The hint offer is a dialog: it never enters the history. Its decline shows after 2 s; accepting with a
+// ready ad pays two hints once, declining books a day of cool-down.
+TEST_P(EventScreens, TheHintOfferPaysAfterTheAd) {
+    int shown = 0;
+    Rewards::RewardedAds::Install(
+        {[] { return true; },
+         [&shown](const Rewards::RewardedAds::Action& close, const Rewards::RewardedAds::Action& reward) {
+             ++shown;
+             close();
+             reward();
+         }});
+    Rewards::RewardsManager& rewards = *Rewards::RewardsManager::Instance();
+    EXPECT_FALSE(rewards.CanGetReward(Data::GameItemType::HINT));
+    ASSERT_TRUE(rewards.CanGetReward(Data::GameItemType::HINT));
+    screens->ShowScreen(ScreenType::RewardOffer);
+    harness.RunFor(1.0);
+    auto* offer = dynamic_cast<UI::RewardOfferScreen*>(screens->GetScreenRef(ScreenType::RewardOffer));
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(screens->isDisplayingScreen(ScreenType::RewardOffer, true));
+    EXPECT_FALSE(offer->DeclineVisible());
+    const Platform::Label* quantity = offer->quantity();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->Text(), "x2");
+    harness.RunFor(1.5);
+    EXPECT_TRUE(offer->DeclineVisible());
+    Draw("hint_offer");
+
+    const int hints = Data::DataManager::userData().Inventory().Hints().GetValue();
+    offer->Accept();
+    harness.RunFor(3.0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + 2);
+    EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::RewardOffer, false));
+    for (ScreenType closed : screens->ScreensHistory()) EXPECT_NE(closed, ScreenType::RewardOffer);
+
+    ASSERT_TRUE(rewards.CanGetReward(Data::GameItemType::HINT));
+    screens->ShowScreen(ScreenType::RewardOffer);
+    harness.RunFor(2.5);
+    offer->Decline();
+    harness.RunFor(1.0);
+    EXPECT_FALSE(rewards.CanGetReward(Data::GameItemType::HINT));
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EventScreens, ::testing::Values("en", "ar"));
