@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
 #include "game/ui/events/RewardOfferScreen.h"
@@ -39,6 +40,8 @@ constexpr std::array REGISTRY{
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
     ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
                        &Build<UI::RewardOfferScreen, ScreenType::RewardOffer>},
+    ScreenRegistration{ScreenType::EventPrizeCollect, "EventPrizeCollect",
+                       &Build<UI::EventPrizeCollectScreen, ScreenType::EventPrizeCollect>},
     ScreenRegistration{ScreenType::HorseRaceEventDialog, "HorseRaceEventDialog",
                        &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
     ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",

@@ -11,6 +11,7 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
+#include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
 #include "game/ui/events/RewardOfferScreen.h"
@@ -113,6 +114,53 @@ TEST_P(EventScreens, TheInvitationJoinsAndTheRaceScreenShowsTheRows) {
     screen->ScreenGoBack();
     harness.RunFor(1.0);
     EXPECT_EQ(race->status(), GameEventStatus::Running);
+}
+
+// A won race is collected from the race screen: the prize screen pays on a tap once it is ready, then the
+// race screen goes and the next race is offered.
+TEST_P(EventScreens, AWonRaceIsCollectedThroughThePrizeScreen) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    ASSERT_NE(race, nullptr);
+    screens->ShowScreen(ScreenType::HorseRaceEventDialog);
+    harness.RunFor(1.0);
+    auto* dialog =
+        dynamic_cast<UI::HorseRaceEventDialog*>(screens->GetScreenRef(ScreenType::HorseRaceEventDialog));
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnStart();
+    harness.RunFor(1.0);
+    for (auto& schedule : GameEvents::EventContainers::horseRaceData().opponentsData)
+        schedule.eventTriggers.clear();
+    for (int game = 0; game < race->GetMaxEventScore(); ++game) race->ScorePlayerGame(true);
+    ASSERT_EQ(race->status(), GameEventStatus::Finished);
+    auto* screen =
+        dynamic_cast<UI::HorseRaceEventScreen*>(screens->GetScreenRef(ScreenType::HorseRaceEventScreen));
+    ASSERT_NE(screen, nullptr);
+    screen->Refresh();
+    const Platform::Label* play = screen->playLabel();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Text(), "CLAIM");
+    const int hints = Data::DataManager::userData().Inventory().Hints().GetValue();
+    screen->OnPlay();
+    auto* prize =
+        dynamic_cast<UI::EventPrizeCollectScreen*>(screens->GetScreenRef(ScreenType::EventPrizeCollect));
+    ASSERT_NE(prize, nullptr);
+    EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, true));
+    prize->Collect();
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints);
+    harness.RunFor(1.0);
+    ASSERT_TRUE(prize->IsReady());
+    Draw("prize");
+    prize->Collect();
+    prize->Collect();
+    const int paid = Data::DataManager::userData().Inventory().Hints().GetValue() - hints;
+    EXPECT_GE(paid, 5);
+    EXPECT_LE(paid, 8);
+    harness.RunFor(3.0);
+    EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, false));
+    EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, false));
+    EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventDialog, true));
+    EXPECT_EQ(race->status(), GameEventStatus::Ready);
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + paid);
 }
 
 // Past the start window the invitation shows the expired notice instead of joining.
