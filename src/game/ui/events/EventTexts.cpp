@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "game/ui/theme/SlicedImage.h"
+#include "game/ui/theme/ThemeWidgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
 namespace Torvane::UI {
 
 namespace {
@@ -18,6 +24,18 @@ std::string StyledEventText(std::string text, std::string_view value) {
         ReplaceAll(text, close, "</style>");
     ReplaceAll(text, "{value}", value);
     return text;
+}
+
+Platform::GameObject* BuildEventCard(Platform::RectTransform* panel, float height,
+                                     Platform::Handle<Platform::Label>& title) {
+    using namespace Theme;
+    if (panel == nullptr) return nullptr;
+    Platform::GameObject& card = Panel(panel->GetGameObject(), "Card", PanelStyle::Dialog,
+                                       At({0.5f, 0.5f}, {Metrics::DIALOG_WIDTH, height}))
+                                     .GetGameObject();
+    title = Platform::Handle<Platform::Label>::From(
+        Text(card, "Title", {}, TextRole::SectionTitle, TopBand(120.0f, Spacing::MARGIN, Spacing::MARGIN)));
+    return &card;
 }
 
 } // namespace Torvane::UI

@@ -31,13 +31,9 @@ void CloseEventPanels() {
 
 void EventCardDialog::BuildCard(std::string_view icon) {
     using namespace Theme;
-    Platform::RectTransform* panel = screenObj();
-    if (panel == nullptr) return;
-    Platform::GameObject& card = Panel(panel->GetGameObject(), "Card", PanelStyle::Dialog,
-                                       At({0.5f, 0.5f}, {Metrics::DIALOG_WIDTH, DIALOG_HEIGHT}))
-                                     .GetGameObject();
-    m_title = Platform::Handle<Platform::Label>::From(
-        Text(card, "Title", {}, TextRole::SectionTitle, TopBand(120.0f, Spacing::MARGIN, Spacing::MARGIN)));
+    Platform::GameObject* built = BuildEventCard(screenObj(), DIALOG_HEIGHT, m_title);
+    if (built == nullptr) return;
+    Platform::GameObject& card = *built;
     Icon(card, "Icon", icon, At({0.5f, 1.0f}, {260.0f, 260.0f}, {0.0f, -340.0f}), Platform::Color::White());
     Platform::Label& text =
         Text(card, "Description", {}, TextRole::Body, TopBand(300.0f, 500.0f, Spacing::MARGIN));

@@ -4,6 +4,7 @@
 
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
+#include "game/ui/events/EventTexts.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeWidgets.h"
@@ -23,13 +24,9 @@ constexpr double BUTTONS_BACK_DELAY = 0.3;
 
 void RewardOfferScreen::Build() {
     using namespace Theme;
-    Platform::RectTransform* panel = screenObj();
-    if (panel == nullptr) return;
-    Platform::GameObject& card = Panel(panel->GetGameObject(), "Card", PanelStyle::Dialog,
-                                       At({0.5f, 0.5f}, {Metrics::DIALOG_WIDTH, DIALOG_HEIGHT}))
-                                     .GetGameObject();
-    m_title = Platform::Handle<Platform::Label>::From(
-        Text(card, "Title", {}, TextRole::SectionTitle, TopBand(120.0f, Spacing::MARGIN, Spacing::MARGIN)));
+    Platform::GameObject* built = BuildEventCard(screenObj(), DIALOG_HEIGHT, m_title);
+    if (built == nullptr) return;
+    Platform::GameObject& card = *built;
     Icon(card, "Hint", "ui/icons/hint", At({0.5f, 1.0f}, {300.0f, 300.0f}, {0.0f, -380.0f}), Palette::GOLD);
     m_quantity = Platform::Handle<Platform::Label>::From(
         Text(card, "Quantity", {}, TextRole::Counter, TopBand(120.0f, 560.0f, Spacing::MARGIN)));
