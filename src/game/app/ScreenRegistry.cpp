@@ -2,6 +2,10 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/events/EventPrizeCollectScreen.h"
+#include "game/ui/events/HorseRaceEventDialogs.h"
+#include "game/ui/events/HorseRaceEventScreen.h"
+#include "game/ui/events/RewardOfferScreen.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/HeaderScreen.h"
@@ -35,6 +39,16 @@ constexpr std::array REGISTRY{
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
+    ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
+                       &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
+    ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
+                       &Build<UI::RewardOfferScreen, ScreenType::RewardOffer>},
+    ScreenRegistration{ScreenType::EventPrizeCollect, "EventPrizeCollect",
+                       &Build<UI::EventPrizeCollectScreen, ScreenType::EventPrizeCollect>},
+    ScreenRegistration{ScreenType::HorseRaceEventDialog, "HorseRaceEventDialog",
+                       &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
+    ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",
+                       &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
