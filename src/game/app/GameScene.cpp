@@ -8,13 +8,18 @@
 #include "game/data/preferences/GamePreferences.h"
 #include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/lessons/LearningLessonsManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -84,6 +89,24 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     Gameplay::AI::AIManager::Services ai;
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
+
+    // 9. The puzzles and the lessons.
+    Gameplay::Puzzles::PuzzlesManager::Services puzzles;
+    if (auto configuration = Gameplay::Puzzles::PuzzlesConfiguration::Load())
+        puzzles.configuration = std::move(configuration).Value();
+    else
+        Platform::Log::Error(fmt::format("[PuzzlesManager] {}", configuration.Message()));
+    puzzles.reportNonFatal = services.reportNonFatal;
+    built.puzzles = HandleOf(scene.CreateObject("PuzzlesManager")
+                                 .AddComponent<Gameplay::Puzzles::PuzzlesManager>(std::move(puzzles)));
+    Gameplay::Lessons::LearningLessonsManager::Services lessons;
+    if (auto table = Gameplay::Lessons::TutorialLessonSettings::Load())
+        lessons.tutorialSettings = std::move(table).Value();
+    else
+        Platform::Log::Error(fmt::format("[LearningLessonsManager] {}", table.Message()));
+    built.lessons =
+        HandleOf(scene.CreateObject("LearningLessonsManager")
+                     .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
     return built;
 }
 

@@ -32,6 +32,12 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::Gameplay::Puzzles {
+class PuzzlesManager;
+}
+namespace Torvane::Gameplay::Lessons {
+class LearningLessonsManager;
+}
 
 namespace Torvane::App {
 
@@ -46,6 +52,8 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    Platform::Handle<Gameplay::Puzzles::PuzzlesManager> puzzles;
+    Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -58,7 +66,9 @@ struct GameScene {
 //   6. the online services    - game server settings, HTTP client, A/B tests, connectivity probe
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
-//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs.
+//   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
+//   9. "PuzzlesManager"       - the puzzle collections named by the puzzles configuration, the non-fatal
+//      reporter; "LearningLessonsManager" - the lesson table (both read the data manager's containers).
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
