@@ -232,8 +232,8 @@ TEST_F(LearningLessonsManagerTest, ShippedLessonsPlayFromTheFirstStepToCompletio
     LearningLessonsManager& manager = StartShipped();
     ASSERT_EQ(manager.tutorialSettings().learninglessons.size(), 16u) << "every shipped lesson loads";
     for (const TutorialID id :
-         {TutorialID::MOVES_KNIGHT, TutorialID::CAPTURING, TutorialID::CHECK, TutorialID::CASTLING_KING,
-          TutorialID::CASTLING_QUEEN, TutorialID::EN_PASSANT}) {
+         {TutorialID::MOVES_KNIGHT, TutorialID::CAPTURING, TutorialID::CHECK, TutorialID::OUT_OF_CHECK,
+          TutorialID::CASTLING_KING, TutorialID::CASTLING_QUEEN, TutorialID::EN_PASSANT}) {
         SCOPED_TRACE(static_cast<int>(id));
         DataManager::tutorialData().ResetData();
         const TutorialLesson lesson = manager.SelectTutorial(id);
