@@ -50,7 +50,7 @@ PuzzlesConfiguration ConfigurationNaming(const std::map<std::string, std::string
     PuzzlesConfiguration configuration;
     std::string text = "{";
     for (const auto& [key, asset] : files)
-        text += (text.size() > 1 ? "," : "") + ("\"" + key + "\":\"" + asset + "\"");
+        text += fmt::format("{}\"{}\":\"{}\"", text.size() > 1 ? "," : "", key, asset);
     EXPECT_TRUE(Torvane::Platform::Json::OverlayText(text + "}", configuration, "test configuration"));
     return configuration;
 }
