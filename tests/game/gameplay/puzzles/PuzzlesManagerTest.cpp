@@ -5,6 +5,7 @@
 #include "game/data/manager/DataManager.h"
 #include "game/gameplay/puzzles/PuzzleButton.h"
 #include "game/gameplay/puzzles/PuzzleDataProvider.h"
+#include "game/gameplay/puzzles/PuzzleLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessHarness.h"
 #include "platform/core/Log.h"
@@ -349,4 +350,47 @@ TEST(PuzzleButton, EachStateDrawsItsRow) {
     icon.ClearSprite();
     button.ChangeState(PuzzleState::Locked);
     EXPECT_EQ(icon.GetSprite().texture, nullptr);
+}
+
+TEST(PuzzleLine, JudgingAndResumingALine) {
+    auto parsed = GamePuzzleCollection::Parse(Collection({MATE_IN_ONE, MATE_IN_THREE}), "line test");
+    ASSERT_TRUE(parsed);
+    const std::vector<PuzzleMove> one = LoadPuzzleBinaryMoves(parsed.Value().puzzles[0]);
+    const std::vector<PuzzleMove> three = LoadPuzzleBinaryMoves(parsed.Value().puzzles[1]);
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(three.size(), 6u);
+    const std::uint16_t mate = one[1].move;
+    // Another piece to the same square, or the same squares with another flag, is another move.
+    const auto otherFrom = static_cast<std::uint16_t>((mate & ~0x3f) | ((mate & 0x3f) ^ 1));
+    const auto otherFlag = static_cast<std::uint16_t>(mate ^ 0x7000);
+
+    struct Case {
+        const char* name;
+        const std::vector<PuzzleMove>* line;
+        int index;
+        std::uint16_t move;
+        PuzzleVerdict verdict;
+    };
+    const Case cases[] = {
+        {"nothing played yet", &one, -1, 0, PuzzleVerdict::None},
+        {"the opponent's opening move", &one, 0, one[0].move, PuzzleVerdict::None},
+        {"mate in one solved", &one, 1, mate, PuzzleVerdict::Solved},
+        {"a wrong move fails", &one, 1, three[5].move, PuzzleVerdict::Failed},
+        {"another piece to the mating square", &one, 1, otherFrom, PuzzleVerdict::Failed},
+        {"the same squares with another flag", &one, 1, otherFlag, PuzzleVerdict::Failed},
+        {"mate in three goes on", &three, 3, three[3].move, PuzzleVerdict::None},
+        {"mate in three solved", &three, 5, three[5].move, PuzzleVerdict::Solved},
+        {"an index past the line fails", &three, 6, three[5].move, PuzzleVerdict::Failed},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PuzzleLine::Judge(*c.line, c.index, c.move), c.verdict) << c.name;
+
+    // The mate in three resumed after the player's second move (saved index 3): the opponent (Black) has
+    // played entries 0 and 2, so its next move is its own third, list index 2.
+    const std::vector<PuzzleMove> opponent = PuzzleLine::MovesOf(three, 0);
+    ASSERT_EQ(opponent.size(), 3u);
+    EXPECT_EQ(opponent[2], three[4]);
+    EXPECT_EQ(PuzzleLine::ResumeMoveIndex(three, 0, 3) + 1, 2);
+    EXPECT_EQ(PuzzleLine::ResumeMoveIndex(three, 1, 3), 1);
+    EXPECT_EQ(PuzzleLine::ResumeMoveIndex(three, 0, -1), -1);
+    EXPECT_EQ(PuzzleLine::ResumeMoveIndex(three, 0, 99), 2) << "a stale index counts the line only";
 }
