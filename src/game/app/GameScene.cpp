@@ -1,9 +1,14 @@
 #include "game/app/GameScene.h"
 
+#include "game/api/APIManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/CoreModule.h"
 #include "game/core/EventExecutor.h"
+#include "game/core/GameDataInitManager.h"
+#include "game/core/LoadingScene.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
 #include "game/gameplay/ai/AIManager.h"
@@ -12,6 +17,8 @@
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/network/ServiceHooks.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +28,10 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 namespace Torvane::App {
 
@@ -32,17 +42,30 @@ Platform::Handle<T> HandleOf(T& component) {
     return Platform::Handle<T>::From(component);
 }
 
+// A start-up module's manager; its absence fails the module.
+template <class T>
+T& Require(std::string_view name) {
+    T* manager = T::Instance();
+    if (manager == nullptr) throw std::runtime_error(fmt::format("no {} in the game scene", name));
+    return *manager;
+}
+
+// The per-runtime faces the managers read while they wake: the preference store and the device language.
+void InstallFaces(const GameServices& services) {
+    if (services.preferences) Data::GamePreferences::SetStore(services.preferences);
+    const std::string systemLanguage = services.app.systemLanguage;
+    Data::GamePreferences::SetDeviceLanguageSource([systemLanguage] {
+        return static_cast<std::uint8_t>(Localization::LocalizationManager::GetAppLanguage(systemLanguage));
+    });
+}
+
 } // namespace
 
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     using Localization::LocalizationManager;
 
     // 1. The faces the managers read while they wake.
-    if (services.preferences) Data::GamePreferences::SetStore(services.preferences);
-    const std::string systemLanguage = services.app.systemLanguage;
-    Data::GamePreferences::SetDeviceLanguageSource([systemLanguage] {
-        return static_cast<std::uint8_t>(LocalizationManager::GetAppLanguage(systemLanguage));
-    });
+    InstallFaces(services);
 
     GameScene built;
     // 2. The queue other threads hand their results to; it exists before anything could post.
@@ -107,6 +130,26 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.lessons =
         HandleOf(scene.CreateObject("LearningLessonsManager")
                      .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
+
+    // 10. The screens; the first one is shown by the start-up.
+    ScreenServices screens;
+    screens.breadcrumb = services.breadcrumb;
+    screens.data = built.data.Get();
+    built.screens = BuildScreens(scene, screens);
+
+    // 11. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
+    // play and replay controllers bind `startSavedGame` when they join; until then a saved game is kept.
+    Data::GameDataInitManager::Hooks init;
+    const Platform::Handle<UI::ScreenManager> manager = built.screens;
+    init.canShowScreen = [manager](UI::ScreenType type) {
+        const UI::ScreenManager* live = manager.Get();
+        return live != nullptr && live->GetScreenRef(type) != nullptr;
+    };
+    init.showScreen = [manager](UI::ScreenType type) {
+        if (UI::ScreenManager* live = manager.Get()) live->ShowScreen(type, false);
+    };
+    built.dataInit = HandleOf(
+        scene.CreateObject("GameDataInitManager").AddComponent<Data::GameDataInitManager>(std::move(init)));
     return built;
 }
 
@@ -114,6 +157,40 @@ void RegisterGameScene(Platform::SceneManager& scenes, std::string_view name, Ga
     scenes.RegisterScene(std::string(name), [services = std::move(services)](Platform::Scene& scene) {
         BuildGameScene(scene, services);
     });
+}
+
+std::vector<Core::StartupModule> StartupModules(const GameServices& /*services*/) {
+    using Core::ModuleKind;
+    return {
+        {"CoreModule", ModuleKind::Core, [] { return Core::CoreModule::Initialize(); }},
+        {"DataManager", ModuleKind::Core,
+         [] { return Require<Data::DataManager>("DataManager").Initialize(); }},
+        {"APIManager", ModuleKind::NetworkWaiting,
+         [] { return Require<API::APIManager>("APIManager").Initialize(); }},
+    };
+}
+
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services) {
+    std::vector<Core::StartupModule> modules = StartupModules(services);
+    RegisterStartupScenes(scenes, std::move(services), std::move(modules));
+}
+
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services,
+                           std::vector<Core::StartupModule> modules) {
+    scenes.RegisterScene(std::string(LOADING_SCENE),
+                         [services, modules = std::move(modules)](Platform::Scene& scene) {
+                             InstallFaces(services);
+                             Core::LoadingSceneOptions options;
+                             options.modules = modules;
+                             options.gameScene = std::string(GAME_SCENE);
+                             options.reportNonFatal = services.reportNonFatal;
+                             if (!options.reportNonFatal)
+                                 options.reportNonFatal = [](const std::string& message) {
+                                     Network::ServiceHooks::Current().ev_NonFatalException.Raise(message);
+                                 };
+                             Core::BuildLoadingScene(scene, std::move(options));
+                         });
+    RegisterGameScene(scenes, GAME_SCENE, std::move(services));
 }
 
 } // namespace Torvane::App

@@ -2,9 +2,11 @@
 
 #include "game/api/OnlineServices.h"
 #include "game/app/GameServices.h"
+#include "game/core/StartupModule.h"
 #include "platform/core/Object.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Torvane::Platform {
 class Scene;
@@ -16,7 +18,8 @@ class EventExecutor;
 }
 namespace Torvane::Data {
 class DataManager;
-}
+class GameDataInitManager;
+} // namespace Torvane::Data
 namespace Torvane::Localization {
 class LocalizationManager;
 }
@@ -38,6 +41,9 @@ class PuzzlesManager;
 namespace Torvane::Gameplay::Lessons {
 class LearningLessonsManager;
 }
+namespace Torvane::UI {
+class ScreenManager;
+}
 
 namespace Torvane::App {
 
@@ -54,6 +60,10 @@ struct GameScene {
     Platform::Handle<Gameplay::AI::AIManager> ai;
     Platform::Handle<Gameplay::Puzzles::PuzzlesManager> puzzles;
     Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
+    // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
+    Platform::Handle<UI::ScreenManager> screens;
+    // "GameDataInitManager": resumes the saved game or opens the main menu once the start-up hands over.
+    Platform::Handle<Data::GameDataInitManager> dataInit;
 };
 
 // The composition root: the one place that builds every manager of the game scene, in this order, each
@@ -69,6 +79,10 @@ struct GameScene {
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "PuzzlesManager"       - the puzzle collections named by the puzzles configuration, the non-fatal
 //      reporter; "LearningLessonsManager" - the lesson table (both read the data manager's containers).
+//  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs;
+//  11. "GameDataInitManager"  - after the start-up's hand-over, the saved game of slot 0 or the main menu,
+//      through the screen manager (and the controllers, once they bind `startSavedGame`).
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.
 GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
@@ -77,5 +91,18 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services);
 void RegisterGameScene(Platform::SceneManager& scenes, std::string_view name, GameServices services);
 
 inline constexpr std::string_view GAME_SCENE = "Game";
+inline constexpr std::string_view LOADING_SCENE = "Loading";
+
+// The start-up modules in the order the loader runs them: "CoreModule" and "DataManager" (core: never
+// skipped, their failure stops the start-up), "APIManager" (waits on the network: may time out). Each finds
+// its manager when it runs, in the game scene that loads before them. A new module is one line here.
+std::vector<Core::StartupModule> StartupModules(const GameServices& services);
+
+// The game's two scenes: LOADING_SCENE (the loading screen, the loader with StartupModules, the persistent
+// "GameManager") and GAME_SCENE (BuildGameScene). Loading LOADING_SCENE starts the game.
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services);
+// The same with another module list (tests put modules that fail or hang in it).
+void RegisterStartupScenes(Platform::SceneManager& scenes, GameServices services,
+                           std::vector<Core::StartupModule> modules);
 
 } // namespace Torvane::App

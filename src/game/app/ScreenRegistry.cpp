@@ -1,0 +1,94 @@
+#include "game/app/ScreenRegistry.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/ui/screens/BlockerScreen.h"
+#include "game/ui/screens/DeveloperToolsScreen.h"
+#include "game/ui/screens/ScreenContext.h"
+#include "game/ui/screens/ScreenManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+#include <array>
+#include <string>
+
+namespace Torvane::App {
+
+namespace {
+
+using UI::ScreenType;
+
+template <class T, ScreenType TYPE>
+UI::ScreenBase& Build(Platform::Scene& scene, const UI::ScreenContext& context) {
+    const int sort =
+        UI::IsDialog(TYPE) ? UI::ScreenManager::SORT_DIALOG : UI::ScreenManager::SORT_FULL_SCREEN;
+    std::string name(ScreenNameOf(TYPE).value_or("Screen"));
+    return UI::ScreenBase::Create<T>(scene.CreateObject(std::move(name)), sort, context);
+}
+
+// The order is the screen manager's: developer tools, the full screens, then the dialogs by value.
+constexpr std::array REGISTRY{
+#ifdef TORVANE_DEVELOPER_TOOLS
+    ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
+                       &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
+#endif
+    ScreenRegistration{ScreenType::None, "", nullptr},
+};
+
+UI::ScreenContext MakeContext(UI::ScreenManager& manager, const ScreenServices& services) {
+    UI::ScreenContext context;
+    context.screens = &manager;
+    if (services.ads) context.ads = services.ads;
+    context.text = [](std::string_view key) {
+        return Localization::LocalizationManager::HasInstance()
+                   ? Localization::LocalizationManager::GetValue(key)
+                   : std::string(key);
+    };
+    context.rightToLeft = [] {
+        return Localization::LocalizationManager::HasInstance() &&
+               Localization::LocalizationManager::IsArabicLanguage();
+    };
+    context.playSound = [](Audio::SoundType sound) {
+        if (Audio::AudioManager::HasInstance())
+            Audio::AudioManager::Play(sound, Audio::AudioChannel::Sfx, Audio::AudioPlayMode::OneShot);
+    };
+    context.records = UI::ScreenRecordSet::Live();
+    context.data = services.data;
+    return context;
+}
+
+} // namespace
+
+std::span<const ScreenRegistration> ScreenRegistry() {
+    // The closing row only keeps the table non-empty in every build.
+    return {REGISTRY.data(), REGISTRY.size() - 1};
+}
+
+std::optional<ScreenType> ScreenTypeOfName(std::string_view name) {
+    for (const ScreenRegistration& row : ScreenRegistry())
+        if (row.name == name) return row.type;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ScreenNameOf(ScreenType type) {
+    for (const ScreenRegistration& row : ScreenRegistry())
+        if (row.type == type) return row.name;
+    return std::nullopt;
+}
+
+Platform::Handle<UI::ScreenManager> BuildScreens(Platform::Scene& scene, const ScreenServices& services) {
+    UI::ScreenManager::Services managerServices;
+    managerServices.ads = services.ads;
+    managerServices.breadcrumb = services.breadcrumb;
+    managerServices.backKeyDown = services.backKeyDown;
+    UI::ScreenManager& manager =
+        scene.CreateObject("ScreenManager").AddComponent<UI::ScreenManager>(std::move(managerServices));
+    const UI::ScreenContext context = MakeContext(manager, services);
+    for (const ScreenRegistration& row : ScreenRegistry())
+        manager.RegisterScreen(row.type, std::string(row.name), row.build(scene, context));
+    manager.SetBlocker(UI::ScreenBase::Create<UI::BlockerScreen>(scene.CreateObject("BlockerScreen"),
+                                                                 UI::ScreenManager::SORT_BLOCKER, context));
+    return Platform::Handle<UI::ScreenManager>::From(manager);
+}
+
+} // namespace Torvane::App

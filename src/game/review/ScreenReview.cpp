@@ -1,0 +1,149 @@
+#include "game/review/ScreenReview.h"
+
+#include "game/app/GameScene.h"
+#include "game/app/ScreenRegistry.h"
+#include "game/data/manager/DataManager.h"
+#include "game/localization/ApplicationLanguage.h"
+#include "game/ui/screens/ScreenManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/HeadlessHarness.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Task.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/present/SceneDrawer.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/ui/Screen.h"
+
+#include <atomic>
+#include <fmt/format.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Torvane::Review {
+
+namespace {
+
+// Long enough for every show animation (the slowest, the underlay, takes 0.25 s).
+constexpr double SETTLE_SECONDS = 0.6;
+constexpr int START_FRAMES = 5;
+
+// A data folder of the review's own, removed when the shot is done.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        m_path = std::filesystem::temp_directory_path() /
+                 fmt::format("torvane-review-{}-{}", static_cast<long>(::getpid()), counter++);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::create_directories(m_path, ignored);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Restores the screen facts the shot set, whatever way it ends.
+struct ScreenSizeScope {
+    ScreenSizeScope(int width, int height) { Platform::Screen::SetSize(width, height); }
+    ~ScreenSizeScope() { Platform::Screen::Reset(); }
+    ScreenSizeScope(const ScreenSizeScope&) = delete;
+    ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
+};
+
+Platform::Result<void> Check(const ReviewShot& shot) {
+    if (!App::ScreenTypeOfName(shot.screen))
+        return Platform::Error{fmt::format("no screen named {}", shot.screen)};
+    if (!Localization::FindLanguage(shot.language))
+        return Platform::Error{fmt::format("no texts in the language {}", shot.language)};
+    if (shot.width < MIN_SIDE || shot.width > MAX_SIDE || shot.height < MIN_SIDE || shot.height > MAX_SIDE)
+        return Platform::Error{
+            fmt::format("size {}x{} is outside {}..{}", shot.width, shot.height, MIN_SIDE, MAX_SIDE)};
+    if (shot.file.empty()) return Platform::Error{"no file to write"};
+    return Platform::Success();
+}
+
+} // namespace
+
+std::vector<std::string> ReviewScreenNames() {
+    std::vector<std::string> names;
+    for (const App::ScreenRegistration& row : App::ScreenRegistry()) names.emplace_back(row.name);
+    return names;
+}
+
+Platform::Result<void> RenderScreen(const ReviewShot& shot) {
+    if (Platform::Result<void> valid = Check(shot); !valid) return valid;
+    const UI::ScreenType type = *App::ScreenTypeOfName(shot.screen);
+
+    ScratchFolder folder;
+    const ScreenSizeScope size(shot.width, shot.height);
+    Platform::HeadlessHarness harness;
+    App::GameServices services;
+    services.dataFolder = folder.Path();
+    services.preferences = std::make_shared<Platform::PreferenceStore>(folder.Path() / "preferences.json");
+    services.audio = std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
+    services.app = {"review", shot.language};
+    App::RegisterGameScene(harness.Scenes(), App::GAME_SCENE, std::move(services));
+    if (!harness.Scenes().LoadScene(std::string(App::GAME_SCENE)))
+        return Platform::Error{"the game scene did not load"};
+
+    if (Data::DataManager* data = Data::DataManager::Instance()) {
+        Platform::Task<> loading = data->Initialize();
+        harness.RunUntil([&] { return loading.IsCompleted(); }, 600);
+    }
+    harness.Step(START_FRAMES);
+
+    UI::ScreenManager* screens = UI::ScreenManager::Instance();
+    if (screens == nullptr) return Platform::Error{"the game scene has no screen manager"};
+    if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr)
+        screens->ShowScreen(UI::HomeScreen);
+    screens->ShowScreen(type);
+    harness.RunFor(SETTLE_SECONDS);
+    if (!screens->isDisplayingScreen(type, true))
+        return Platform::Error{fmt::format("{} did not open", shot.screen)};
+
+    Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
+        Platform::HeadlessRenderer::Create(shot.width, shot.height);
+    if (!renderer) return Platform::Error{renderer.Message()};
+    Platform::SceneDrawer drawer;
+    drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
+    if (Platform::Result<void> saved = renderer.Value()->SavePng(shot.file.string()); !saved) return saved;
+    Platform::Log::Info(fmt::format("[Review] {} ({}, {}x{}) written to {}", shot.screen, shot.language,
+                                    shot.width, shot.height, shot.file.string()));
+    return Platform::Success();
+}
+
+Platform::Result<std::vector<std::filesystem::path>> RenderAllScreens(const std::filesystem::path& folder) {
+    struct Shape {
+        const char* name;
+        int width;
+        int height;
+    };
+    static constexpr Shape SHAPES[] = {{"phone", 1242, 2688}, {"tablet", 1536, 2048}};
+    static constexpr const char* LANGUAGES[] = {"en", "ar", "de"};
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return Platform::Error{fmt::format("cannot make {}: {}", folder.string(), error.message())};
+    std::vector<std::filesystem::path> written;
+    for (const std::string& name : ReviewScreenNames())
+        for (const char* language : LANGUAGES)
+            for (const Shape& shape : SHAPES) {
+                ReviewShot shot{name, language, shape.width, shape.height,
+                                folder / fmt::format("{}_{}_{}.png", language, shape.name, name)};
+                if (Platform::Result<void> done = RenderScreen(shot); !done)
+                    return Platform::Error{fmt::format("{}: {}", shot.file.string(), done.Message())};
+                written.push_back(shot.file);
+            }
+    return written;
+}
+
+} // namespace Torvane::Review

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/audio/AudioTypes.h"
+#include "game/ui/screens/IAdGate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Torvane::Data {
+class DataManager;
+class OfflineMenuData;
+class SettingsData;
+struct GameScreenData;
+struct GameOverviewScreenData;
+class HorseRaceScreenData;
+struct PromotionDialogData;
+struct HorseRaceDialogData;
+struct EndGameWatchAdDialogData;
+} // namespace Torvane::Data
+
+namespace Torvane::UI {
+
+class ScreenManager;
+
+// The screen and dialog records a screen reads and fills; the live ones by default, a test's own otherwise.
+struct ScreenRecordSet {
+    Data::OfflineMenuData* offlineMenu = nullptr;
+    Data::SettingsData* settings = nullptr;
+    Data::GameScreenData* gameScreen = nullptr;
+    Data::GameOverviewScreenData* gameOverview = nullptr;
+    Data::HorseRaceScreenData* horseRace = nullptr;
+    Data::PromotionDialogData* promotion = nullptr;
+    Data::HorseRaceDialogData* horseRaceDialog = nullptr;
+    Data::EndGameWatchAdDialogData* endGameWatchAd = nullptr;
+
+    // The runtime's live records (Data::ScreenRecords).
+    static ScreenRecordSet Live();
+};
+
+// Everything a screen or dialog reaches outside itself, handed in once when it is built, so that a screen
+// test builds one screen with fakes instead of a whole scene. Main thread only.
+struct ScreenContext {
+    // Navigation: the one screen manager of the scene. Null only in a test that builds a screen alone.
+    ScreenManager* screens = nullptr;
+    // Asked before the transitions that may show an interstitial (the screen manager does the asking).
+    std::shared_ptr<IAdGate> ads = std::make_shared<NoAdsGate>();
+    // The localised text of a key; the key itself when unset.
+    std::function<std::string(std::string_view)> text;
+    // Whether the interface reads right to left (Arabic).
+    std::function<bool()> rightToLeft;
+    // One-shot interface sounds; silent when unset.
+    std::function<void(Audio::SoundType)> playSound;
+    ScreenRecordSet records;
+    // The save-file containers; null in a screen test without data.
+    Data::DataManager* data = nullptr;
+
+    std::string Text(std::string_view key) const { return text ? text(key) : std::string(key); }
+    bool RightToLeft() const { return rightToLeft && rightToLeft(); }
+    void PlaySound(Audio::SoundType sound) const {
+        if (playSound) playSound(sound);
+    }
+};
+
+} // namespace Torvane::UI
