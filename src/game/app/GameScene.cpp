@@ -19,6 +19,8 @@
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/lessons/LearningLessonsManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/network/ServiceHooks.h"
@@ -27,8 +29,11 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 #include <string>
@@ -135,6 +140,23 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.events = HandleOf(
         scene.CreateObject("GameEventsManager").AddComponent<GameEvents::GameEventsManager>(built.horseRace));
     built.rewards = HandleOf(scene.CreateObject("RewardsManager").AddComponent<Rewards::RewardsManager>());
+    // The puzzles and the lessons.
+    Gameplay::Puzzles::PuzzlesManager::Services puzzles;
+    if (auto configuration = Gameplay::Puzzles::PuzzlesConfiguration::Load())
+        puzzles.configuration = std::move(configuration).Value();
+    else
+        Platform::Log::Error(fmt::format("[PuzzlesManager] {}", configuration.Message()));
+    puzzles.reportNonFatal = services.reportNonFatal;
+    built.puzzles = HandleOf(scene.CreateObject("PuzzlesManager")
+                                 .AddComponent<Gameplay::Puzzles::PuzzlesManager>(std::move(puzzles)));
+    Gameplay::Lessons::LearningLessonsManager::Services lessons;
+    if (auto table = Gameplay::Lessons::TutorialLessonSettings::Load())
+        lessons.tutorialSettings = std::move(table).Value();
+    else
+        Platform::Log::Error(fmt::format("[LearningLessonsManager] {}", table.Message()));
+    built.lessons =
+        HandleOf(scene.CreateObject("LearningLessonsManager")
+                     .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
 
     // 10. The screens; the first one is shown by the start-up.
     ScreenServices screens;

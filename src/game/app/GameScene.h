@@ -42,6 +42,12 @@ class GameEventsManager;
 namespace Torvane::Rewards {
 class RewardsManager;
 }
+namespace Torvane::Gameplay::Puzzles {
+class PuzzlesManager;
+}
+namespace Torvane::Gameplay::Lessons {
+class LearningLessonsManager;
+}
 namespace Torvane::UI {
 class ScreenManager;
 }
@@ -71,6 +77,8 @@ struct GameScene {
     Platform::Handle<GameEvents::HorseRaceEventHandler> horseRace;
     Platform::Handle<GameEvents::GameEventsManager> events;
     Platform::Handle<Rewards::RewardsManager> rewards;
+    Platform::Handle<Gameplay::Puzzles::PuzzlesManager> puzzles;
+    Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
     Platform::Handle<Analytics::AnalyticsManager> analytics;
@@ -94,7 +102,8 @@ struct GameScene {
 //   7. "GameplayManager", "OrientationController";
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
-//      the data manager's late containers; "RewardsManager".
+//      the data manager's late containers; "RewardsManager"; "PuzzlesManager" - the puzzle collections
+//      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson table.
 //  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
 //      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
 //  11. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
