@@ -103,7 +103,8 @@ struct GameScene {
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
 //      the data manager's late containers; "RewardsManager"; "PuzzlesManager" - the puzzle collections
-//      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson table.
+//      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson
+//      table.
 //  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
 //      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
 //  11. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
