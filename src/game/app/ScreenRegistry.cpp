@@ -2,10 +2,15 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/dialogs/menu/BuyHintsDialog.h"
+#include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
+#include "game/ui/dialogs/menu/MenuDialogs.h"
+#include "game/ui/dialogs/menu/RateUsDialog.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -32,6 +37,22 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
+    ScreenRegistration{ScreenType::Settings, "Settings",
+                       &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
+                       &Build<UI::Dialogs::UpdateRequiredDialog, ScreenType::UpdateRequiredDialog>},
+    ScreenRegistration{ScreenType::ExitAppDialog, "ExitAppDialog",
+                       &Build<UI::Dialogs::ExitAppDialog, ScreenType::ExitAppDialog>},
+    ScreenRegistration{ScreenType::BuyHintsDialog, "BuyHintsDialog",
+                       &Build<UI::Dialogs::BuyHintsDialog, ScreenType::BuyHintsDialog>},
+    ScreenRegistration{ScreenType::RateUSDialog, "RateUSDialog",
+                       &Build<UI::Dialogs::RateUsDialog, ScreenType::RateUSDialog>},
+    ScreenRegistration{ScreenType::RateUSDialogResponse, "RateUSDialogResponse",
+                       &Build<UI::Dialogs::RateUsDialogResponse, ScreenType::RateUSDialogResponse>},
+    ScreenRegistration{ScreenType::ResetStatsDialog, "ResetStatsDialog",
+                       &Build<UI::Dialogs::ResetStatsDialog, ScreenType::ResetStatsDialog>},
+    ScreenRegistration{ScreenType::LanguageSelectorDialog, "LanguageSelectorDialog",
+                       &Build<UI::Dialogs::LanguageSelectorDialog, ScreenType::LanguageSelectorDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
@@ -52,6 +73,7 @@ UI::ScreenContext MakeContext(UI::ScreenManager& manager, const ScreenServices& 
         if (Audio::AudioManager::HasInstance())
             Audio::AudioManager::Play(sound, Audio::AudioChannel::Sfx, Audio::AudioPlayMode::OneShot);
     };
+    context.breadcrumb = services.breadcrumb;
     context.records = UI::ScreenRecordSet::Live();
     context.data = services.data;
     return context;

@@ -52,6 +52,8 @@ struct ScreenContext {
     std::function<bool()> rightToLeft;
     // One-shot interface sounds; silent when unset.
     std::function<void(Audio::SoundType)> playSound;
+    // Crash-report breadcrumbs of the player's taps; none when unset.
+    std::function<void(std::string_view)> breadcrumb;
     ScreenRecordSet records;
     // The save-file containers; null in a screen test without data.
     Data::DataManager* data = nullptr;
@@ -60,6 +62,9 @@ struct ScreenContext {
     bool RightToLeft() const { return rightToLeft && rightToLeft(); }
     void PlaySound(Audio::SoundType sound) const {
         if (playSound) playSound(sound);
+    }
+    void Breadcrumb(std::string_view text) const {
+        if (breadcrumb) breadcrumb(text);
     }
 };
 
