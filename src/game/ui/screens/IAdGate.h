@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <functional>
+#include <utility>
 
 namespace Torvane::UI {
 
@@ -25,8 +26,10 @@ public:
     // Shows the loaded rewarded ad: `rewardAction` when the player earned the reward, then `closeAction`
     // when the ad closed. Without an ad nothing is earned and the close action runs at once.
     virtual void Show_Rewarded(std::function<void()> closeAction, std::function<void()> rewardAction) {
-        (void)rewardAction;
-        if (closeAction) closeAction();
+        // Nothing was shown, so nothing is earned: the reward is dropped unrun.
+        rewardAction = nullptr;
+        const std::function<void()> close = std::move(closeAction);
+        if (close) close();
     }
 
     Platform::Event<> ev_RewardedLoaded;
