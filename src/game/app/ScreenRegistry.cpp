@@ -6,6 +6,7 @@
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/screens/play/PlayVSComputerScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -32,6 +33,8 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
+    ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
+                       &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
