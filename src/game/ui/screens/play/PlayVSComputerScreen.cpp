@@ -120,14 +120,15 @@ void PlayVSComputerScreen::Build() {
             ScreenGoBack();
         })
         .Detach();
-    Text(column, "Title", Localized("play_vs_computer_title"), TextRole::ScreenTitle,
-         Band(TITLE_TOP, Metrics::ICON_SIZE * 1.5f, Metrics::ICON_SIZE * 1.7f));
+    Keyed(Text(column, "Title", {}, TextRole::ScreenTitle,
+               Band(TITLE_TOP, Metrics::ICON_SIZE * 1.5f, Metrics::ICON_SIZE * 1.7f)),
+          "play_vs_computer_title");
 
     // The level: its line, the slider and the lock.
     Platform::GameObject& level =
         Panel(column, "LevelPanel", PanelStyle::Panel, Band(LEVEL_TOP, LEVEL_HEIGHT)).GetGameObject();
-    Text(level, "Caption", Localized("choose_difficulty"), TextRole::Caption,
-         Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN))
+    Keyed(Text(level, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
+          "choose_difficulty")
         .SetColor(Palette::TEXT_SECONDARY);
     Platform::Label& line = Text(level, "m_label_difficulty", {}, TextRole::SectionTitle,
                                  Band(Spacing::MARGIN + 84.0f, 200.0f, Spacing::MARGIN));
@@ -144,7 +145,7 @@ void PlayVSComputerScreen::Build() {
     Platform::GameObject& track = Node(sliderObject, "Track", across);
     Platform::Image& trackImage = track.AddComponent<Platform::Image>();
     trackImage.SetSprite(UiSprite("ui/controls/slider_track"));
-    trackImage.SetColor(Palette::DIVIDER);
+    trackImage.SetColor(Platform::Color::White());
     Platform::RectLayoutSpec fillPlace = Fill();
     fillPlace.anchorMax = {0.0f, 1.0f};
     Platform::GameObject& fill = Node(track, "Fill", fillPlace);
@@ -171,8 +172,9 @@ void PlayVSComputerScreen::Build() {
          Palette::TEXT_SECONDARY);
     Platform::RectLayoutSpec lockText = Fill();
     Platform::SetOffsetMin(lockText, {Metrics::ICON_SIZE + Spacing::GAP, 0.0f});
-    Platform::Label& lockLabel = Text(lock, "LockText", Localized("level_locked_description"), TextRole::Body,
-                                      lockText, Platform::HorizontalAlignment::Left);
+    Platform::Label& lockLabel =
+        Keyed(Text(lock, "LockText", {}, TextRole::Body, lockText, Platform::HorizontalAlignment::Left),
+              "level_locked_description");
     lockLabel.SetWordWrap(true);
     lockLabel.SetAutoSize(true);
     lockLabel.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::BODY);
@@ -182,8 +184,8 @@ void PlayVSComputerScreen::Build() {
     // The record against the level: wins, draws and losses in a row, the win rate under them.
     Platform::GameObject& record =
         Panel(column, "RecordPanel", PanelStyle::Panel, Band(RECORD_TOP, RECORD_HEIGHT)).GetGameObject();
-    Text(record, "Caption", Localized("your_record"), TextRole::Caption,
-         Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN))
+    Keyed(Text(record, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
+          "your_record")
         .SetColor(Palette::TEXT_SECONDARY);
     Platform::GameObject& counts =
         Node(record, "Counts", Band(Spacing::MARGIN + 84.0f, 110.0f, Spacing::GAP));
@@ -204,7 +206,7 @@ void PlayVSComputerScreen::Build() {
     m_text_winRate = Platform::Handle<Platform::Label>::From(rate);
 
     // The colour choice; the selector's index is the colour mode.
-    Text(column, "PlayAsTitle", Localized("play_as"), TextRole::SectionTitle, Band(COLOUR_TOP, 90.0f));
+    Keyed(Text(column, "PlayAsTitle", {}, TextRole::SectionTitle, Band(COLOUR_TOP, 90.0f)), "play_as");
     Platform::GameObject& colours = Node(column, "PlayAs", Band(COLOUR_TOP + 120.0f, COLOUR_BUTTON_HEIGHT));
     colours.SetActive(false);
     Utility::UI::ButtonSelector& selector = colours.AddComponent<Utility::UI::ButtonSelector>();
@@ -242,9 +244,11 @@ void PlayVSComputerScreen::Build() {
                 .AddComponent<Platform::Image>();
         pawn.SetRaycastTarget(false);
         m_pawns[i] = Platform::Handle<Platform::Image>::From(pawn);
-        Text(object, "Label", Localized(choice.key), TextRole::Button,
-             BottomBand(70.0f, 20.0f, Spacing::UNIT))
-            .SetAutoSize(true);
+        Platform::Label& label = Keyed(
+            Text(object, "Label", {}, TextRole::Button, BottomBand(70.0f, 20.0f, Spacing::UNIT)), choice.key);
+        label.SetAutoSize(true);
+        label.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::BUTTON);
+        m_colourLabels[i] = Platform::Handle<Platform::Label>::From(label);
         m_colourFrames[i] = Platform::Handle<SlicedImage>::From(frame);
         selector.buttons.push_back(Platform::Handle<Platform::Button>::From(button));
     }
@@ -252,7 +256,7 @@ void PlayVSComputerScreen::Build() {
     m_buttonSelector = Platform::Handle<Utility::UI::ButtonSelector>::From(selector);
 
     ThemedButton play =
-        Theme::Button(column, "m_btn_play", Localized("play_upper"), ButtonStyle::Primary,
+        Theme::Button(column, "m_btn_play", {}, ButtonStyle::Primary,
                       BottomBand(Metrics::BUTTON_HEIGHT, Spacing::MARGIN * 3, 0.0f), "ui/icons/play");
     play.button->ev_OnClick
         .Subscribe([this] {
@@ -261,6 +265,7 @@ void PlayVSComputerScreen::Build() {
             Play();
         })
         .Detach();
+    if (play.label != nullptr) Keyed(*play.label, "play_upper");
     m_btn_play = Platform::Handle<Platform::GameObject>::From(*play.object);
 }
 
@@ -288,7 +293,16 @@ void PlayVSComputerScreen::Display(bool display, bool forced) {
     ScreenBase::Display(display, forced);
 }
 
+Platform::Label& PlayVSComputerScreen::Keyed(Platform::Label& label, std::string key) {
+    label.SetText(Localized(key));
+    m_fixedTexts.emplace_back(Platform::Handle<Platform::Label>::From(label), std::move(key));
+    return label;
+}
+
 void PlayVSComputerScreen::Refresh() {
+    // The texts follow the language, which may be applied after the build.
+    for (const auto& [handle, key] : m_fixedTexts)
+        if (Platform::Label* label = handle.Get()) label->SetText(Localized(key));
     UpdateSelectedDifficultyData();
     ShowSkin();
 }
@@ -337,6 +351,9 @@ void PlayVSComputerScreen::ShowSelectedColour(int index) {
         const std::string_view sprite =
             Theme::ButtonSprite(selected ? Theme::ButtonStyle::Primary : Theme::ButtonStyle::Secondary);
         frame->SetSprite(Theme::UiSprite(sprite));
+        if (Platform::Label* label = m_colourLabels[i].Get())
+            label->SetColor(Theme::ButtonTextColor(selected ? Theme::ButtonStyle::Primary
+                                                            : Theme::ButtonStyle::Secondary));
         frame->SetCorner(Theme::SpriteCorner(sprite), Theme::Radius::PANEL);
     }
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Torvane::Platform {
 class Image;
@@ -80,6 +82,8 @@ private:
     void ShowSkin();
     void Breadcrumb(std::string_view text) const;
     int SelectedLevel() const;
+    // A label that shows the localised text of `key` from every refresh on.
+    Platform::Label& Keyed(Platform::Label& label, std::string key);
 
     Platform::Handle<Platform::Label> m_label_difficulty;
     Platform::Handle<Platform::Slider> m_slider;
@@ -94,6 +98,8 @@ private:
     // White, Random, Black: the index is the colour mode.
     std::array<Platform::Handle<Theme::SlicedImage>, 3> m_colourFrames;
     std::array<Platform::Handle<Platform::Image>, 3> m_pawns;
+    std::array<Platform::Handle<Platform::Label>, 3> m_colourLabels;
+    std::vector<std::pair<Platform::Handle<Platform::Label>, std::string>> m_fixedTexts;
     Platform::EventSubscription m_skinChanged;
     Platform::EventSubscription m_colourChosen;
     LevelTexts m_texts;
