@@ -209,6 +209,15 @@ TEST_F(PlayVSComputerScreenTest, AStoredLevelPastTheTableShowsTheLastLevel) {
     EXPECT_EQ(m_menuData.selectedDifficultyIndex, 9);
     EXPECT_EQ(TextOf("m_label_difficulty"), "10 - difficulty_name_10_upper");
     EXPECT_EQ(TextOf("m_text_gamesWon"), "games_won 3");
+
+    // Again with the slider already at the last level (nothing moves it): the start stores the last level.
+    m_screen->ScreenGoBack();
+    m_harness.RunFor(0.5);
+    m_menuData.selectedDifficultyIndex = 200;
+    Open();
+    m_screen->Play();
+    EXPECT_EQ(m_started, 1);
+    EXPECT_EQ(Data::GamePreferences::SelectedAILevelIndex(), 9);
 }
 
 TEST_F(PlayVSComputerScreenTest, ALockedLevelShowsTheLockStoresNothingAndRefusesTheStart) {

@@ -283,11 +283,13 @@ void PlayVSComputerScreen::OnDestroy() {
 void PlayVSComputerScreen::Display(bool display, bool forced) {
     if (display) {
         if (Data::OfflineMenuData* menu = Context().records.offlineMenu) {
+            // A stored level past the table reads as the last one, here and in what is stored next.
+            menu->selectedDifficultyIndex =
+                static_cast<std::uint8_t>(std::min<int>(menu->selectedDifficultyIndex, LEVEL_COUNT - 1));
             ShowSelectedColour(static_cast<int>(menu->playAsMode));
-            // Moving the slider runs the level change; a stored level past the table reads as the last one.
+            // Moving the slider runs the level change.
             if (Platform::Slider* slider = m_slider.Get())
-                slider->SetValue(
-                    static_cast<float>(std::min<int>(menu->selectedDifficultyIndex, LEVEL_COUNT - 1)));
+                slider->SetValue(static_cast<float>(menu->selectedDifficultyIndex));
         }
     }
     ScreenBase::Display(display, forced);
