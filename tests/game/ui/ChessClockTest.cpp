@@ -147,6 +147,24 @@ TEST_F(ChessClockTest, TimeInTheBackgroundCountsByTheMonotonicClock) {
     EXPECT_FALSE(m_clock->IsRunning());
 }
 
+TEST_F(ChessClockTest, ATimeOutHandlerMayStartTheNextCountDown) {
+    Platform::EventSubscription restart = m_clock->ev_OnTimeout.Subscribe([this] {
+        if (m_timeouts > 1) return;
+        m_clock->ResetTimer();
+        m_clock->SetSeconds(2);
+        m_clock->StartTimer();
+    });
+    m_clock->SetSeconds(1);
+    m_clock->StartTimer();
+    m_harness.RunFor(1.1);
+    EXPECT_EQ(m_timeouts, 1);
+    EXPECT_TRUE(m_clock->IsRunning());
+    m_clock->StartTimer();
+    m_harness.RunFor(2.0);
+    EXPECT_EQ(m_timeouts, 2);
+    EXPECT_FALSE(m_clock->IsRunning());
+}
+
 TEST_F(ChessClockTest, APausedClockKeepsItsTimeAcrossTheBackground) {
     m_clock->SetSeconds(30);
     m_clock->StartTimer();

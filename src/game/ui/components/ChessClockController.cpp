@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Torvane::Utility::UI {
@@ -37,6 +38,7 @@ void ChessClockController::OnDestroy() {
 
 void ChessClockController::StartTimer() {
     if (m_isRunning || m_handle.IsRunning()) return;
+    ++m_generation;
     m_handle = StartRoutine(I_CountDown(), "ChessClock");
 }
 
@@ -52,6 +54,7 @@ void ChessClockController::ResetTimer() {
     SetFace({});
     m_isRunning = false;
     m_isPaused = false;
+    ++m_generation;
     m_handle.Kill();
     m_handle = {};
 }
@@ -65,6 +68,7 @@ void ChessClockController::SetFace(const std::string& text) {
 }
 
 Platform::Routine ChessClockController::I_CountDown() {
+    const std::uint64_t generation = m_generation;
     m_isRunning = true;
     while (true) {
         while (m_isPaused) co_await Platform::NextFrame{};
@@ -79,6 +83,8 @@ Platform::Routine ChessClockController::I_CountDown() {
     }
     Log::Warning("[ChessClock] OnTimeout() " + GetGameObject().Name());
     ev_OnTimeout.Raise();
+    // A handler may have reset and started the clock again: that count-down is not this one's to end.
+    if (generation != m_generation) co_return;
     m_isRunning = false;
     m_isPaused = false;
 }

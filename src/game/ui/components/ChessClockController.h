@@ -6,6 +6,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Label.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,8 @@ private:
     // Monotonic seconds when the application last went to the background; none before the first time.
     std::optional<double> m_previousTime;
     Platform::RoutineHandle m_handle;
+    // Counts starts and resets, so that a count-down that ended after a reset leaves the new one alone.
+    std::uint64_t m_generation = 0;
     Platform::EventSubscription m_pausedSubscription;
     Platform::EventSubscription m_resumedSubscription;
 };
