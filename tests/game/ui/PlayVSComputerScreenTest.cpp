@@ -97,13 +97,13 @@ protected:
         context.records.settings = &m_settings;
         context.records.gameScreen = &m_gameScreen;
         context.data = m_data;
+        context.startGame = [this] { ++m_started; };
+        context.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
         m_manager->RegisterScreen(ScreenType::MainMenu, "MainMenu",
                                   ScreenBase::Create<StandInScreen>(scene.CreateObject("MainMenu"), 100,
                                                                     context, ScreenType::MainMenu));
         m_screen =
             &ScreenBase::Create<PlayVSComputerScreen>(scene.CreateObject("PlayVSComputer"), 100, context);
-        m_screen->startGame = [this] { ++m_started; };
-        m_screen->breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
         m_manager->RegisterScreen(ScreenType::PlayVSComputer, "PlayVSComputer", *m_screen);
         m_harness.Step();
     }
@@ -264,6 +264,21 @@ TEST_F(PlayVSComputerScreenTest, PlayStartsTheGameAtTheChosenLevelAndColour) {
     EXPECT_TRUE(m_gameScreen.RewardOfferAllowedOnDisplay);
     EXPECT_EQ(Gameplay::Core::GameplayManager::Instance()->selectedGameMode(), Gameplay::GameMode::HumanVSAI);
     EXPECT_EQ(m_breadcrumbs, (std::vector<std::string>{"Tap: PlayAsBlack", "Tap: Play"}));
+    // No game screen yet: the manager keeps this screen up.
+    m_harness.RunFor(0.5);
+    EXPECT_EQ(m_manager->currentScreen(), ScreenType::PlayVSComputer);
+
+    // With one, the start closes this screen into it after the interstitial.
+    m_manager->RegisterScreen(ScreenType::Game, "Game",
+                              ScreenBase::Create<StandInScreen>(m_harness.ActiveScene().CreateObject("Game"),
+                                                                100, m_screen->Context(), ScreenType::Game));
+    m_ads->answer = true;
+    Click(Part("m_btn_play"));
+    m_harness.RunFor(0.5);
+    EXPECT_EQ(m_ads->asked, 2);
+    EXPECT_EQ(m_started, 2);
+    EXPECT_FALSE(m_gameScreen.RewardOfferAllowedOnDisplay);
+    EXPECT_EQ(m_manager->currentScreen(), ScreenType::Game);
 }
 
 TEST_F(PlayVSComputerScreenTest, TheColourButtonsAndBackReachTheirRecordsAndTheMenu) {

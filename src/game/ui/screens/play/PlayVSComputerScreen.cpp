@@ -104,10 +104,7 @@ std::string PlayVSComputerScreen::FormatRate(double rate) {
 
 void PlayVSComputerScreen::Build() {
     using namespace Theme;
-    Platform::GameObject& root = screenObj()->GetGameObject();
-    Node(root, "Background", Fill()).AddComponent<Platform::Image>().SetColor(Palette::BACKGROUND);
-    Platform::GameObject& column = Node(root, "Column", Fill());
-    column.AddComponent<ContentColumn>();
+    Platform::GameObject& column = FullScreenColumn(screenObj()->GetGameObject());
 
     ThemedButton back =
         Theme::Button(column, "m_btn_back", {}, ButtonStyle::Icon,
@@ -120,15 +117,15 @@ void PlayVSComputerScreen::Build() {
             ScreenGoBack();
         })
         .Detach();
-    Keyed(Text(column, "Title", {}, TextRole::ScreenTitle,
-               Band(TITLE_TOP, Metrics::ICON_SIZE * 1.5f, Metrics::ICON_SIZE * 1.7f)),
-          "play_vs_computer_title");
+    BindText(Text(column, "Title", {}, TextRole::ScreenTitle,
+                  Band(TITLE_TOP, Metrics::ICON_SIZE * 1.5f, Metrics::ICON_SIZE * 1.7f)),
+             "play_vs_computer_title");
 
     // The level: its line, the slider and the lock.
     Platform::GameObject& level =
         Panel(column, "LevelPanel", PanelStyle::Panel, Band(LEVEL_TOP, LEVEL_HEIGHT)).GetGameObject();
-    Keyed(Text(level, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
-          "choose_difficulty")
+    BindText(Text(level, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
+             "choose_difficulty")
         .SetColor(Palette::TEXT_SECONDARY);
     Platform::Label& line = Text(level, "m_label_difficulty", {}, TextRole::SectionTitle,
                                  Band(Spacing::MARGIN + 84.0f, 200.0f, Spacing::MARGIN));
@@ -173,8 +170,8 @@ void PlayVSComputerScreen::Build() {
     Platform::RectLayoutSpec lockText = Fill();
     Platform::SetOffsetMin(lockText, {Metrics::ICON_SIZE + Spacing::GAP, 0.0f});
     Platform::Label& lockLabel =
-        Keyed(Text(lock, "LockText", {}, TextRole::Body, lockText, Platform::HorizontalAlignment::Left),
-              "level_locked_description");
+        BindText(Text(lock, "LockText", {}, TextRole::Body, lockText, Platform::HorizontalAlignment::Left),
+                 "level_locked_description");
     lockLabel.SetWordWrap(true);
     lockLabel.SetAutoSize(true);
     lockLabel.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::BODY);
@@ -184,8 +181,8 @@ void PlayVSComputerScreen::Build() {
     // The record against the level: wins, draws and losses in a row, the win rate under them.
     Platform::GameObject& record =
         Panel(column, "RecordPanel", PanelStyle::Panel, Band(RECORD_TOP, RECORD_HEIGHT)).GetGameObject();
-    Keyed(Text(record, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
-          "your_record")
+    BindText(Text(record, "Caption", {}, TextRole::Caption, Band(Spacing::MARGIN, 60.0f, Spacing::MARGIN)),
+             "your_record")
         .SetColor(Palette::TEXT_SECONDARY);
     Platform::GameObject& counts =
         Node(record, "Counts", Band(Spacing::MARGIN + 84.0f, 110.0f, Spacing::GAP));
@@ -206,7 +203,7 @@ void PlayVSComputerScreen::Build() {
     m_text_winRate = Platform::Handle<Platform::Label>::From(rate);
 
     // The colour choice; the selector's index is the colour mode.
-    Keyed(Text(column, "PlayAsTitle", {}, TextRole::SectionTitle, Band(COLOUR_TOP, 90.0f)), "play_as");
+    BindText(Text(column, "PlayAsTitle", {}, TextRole::SectionTitle, Band(COLOUR_TOP, 90.0f)), "play_as");
     Platform::GameObject& colours = Node(column, "PlayAs", Band(COLOUR_TOP + 120.0f, COLOUR_BUTTON_HEIGHT));
     colours.SetActive(false);
     Utility::UI::ButtonSelector& selector = colours.AddComponent<Utility::UI::ButtonSelector>();
@@ -244,7 +241,7 @@ void PlayVSComputerScreen::Build() {
                 .AddComponent<Platform::Image>();
         pawn.SetRaycastTarget(false);
         m_pawns[i] = Platform::Handle<Platform::Image>::From(pawn);
-        Platform::Label& label = Keyed(
+        Platform::Label& label = BindText(
             Text(object, "Label", {}, TextRole::Button, BottomBand(70.0f, 20.0f, Spacing::UNIT)), choice.key);
         label.SetAutoSize(true);
         label.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::BUTTON);
@@ -261,22 +258,25 @@ void PlayVSComputerScreen::Build() {
     play.button->ev_OnClick
         .Subscribe([this] {
             Context().PlaySound(Audio::SoundType::Tap);
-            Breadcrumb("Tap: Play");
+            Context().Breadcrumb("Tap: Play");
             Play();
         })
         .Detach();
-    if (play.label != nullptr) Keyed(*play.label, "play_upper");
+    if (play.label != nullptr) BindText(*play.label, "play_upper");
     m_btn_play = Platform::Handle<Platform::GameObject>::From(*play.object);
 }
 
 void PlayVSComputerScreen::Start() {
     ScreenBase::Start();
+    // The level line and the record put their parts in the order of the language.
+    m_languageChanged = Context().OnLanguageChanged([this] { UpdateSelectedDifficultyData(); });
     m_skinChanged =
         Data::SettingsData::OnSkinChanged().Subscribe([this](Data::SettingsData::SkinType) { Refresh(); });
 }
 
 void PlayVSComputerScreen::OnDestroy() {
     m_skinChanged.Unsubscribe();
+    m_languageChanged.Unsubscribe();
     ScreenBase::OnDestroy();
 }
 
@@ -295,16 +295,7 @@ void PlayVSComputerScreen::Display(bool display, bool forced) {
     ScreenBase::Display(display, forced);
 }
 
-Platform::Label& PlayVSComputerScreen::Keyed(Platform::Label& label, std::string key) {
-    label.SetText(Localized(key));
-    m_fixedTexts.emplace_back(Platform::Handle<Platform::Label>::From(label), std::move(key));
-    return label;
-}
-
 void PlayVSComputerScreen::Refresh() {
-    // The texts follow the language, which may be applied after the build.
-    for (const auto& [handle, key] : m_fixedTexts)
-        if (Platform::Label* label = handle.Get()) label->SetText(Localized(key));
     UpdateSelectedDifficultyData();
     ShowSkin();
 }
@@ -333,7 +324,7 @@ void PlayVSComputerScreen::ScreenGoBack() {
 void PlayVSComputerScreen::PlayAs(LocalPlayAsMode mode) {
     static constexpr std::array<const char*, 3> CRUMBS{"Tap: PlayAsWhite ", "Tap: PlayAsRandom",
                                                        "Tap: PlayAsBlack"};
-    Breadcrumb(CRUMBS[static_cast<std::size_t>(mode)]);
+    Context().Breadcrumb(CRUMBS[static_cast<std::size_t>(mode)]);
     // Kept in memory only: a level change or a saved game stores it.
     if (Data::OfflineMenuData* menu = Context().records.offlineMenu) menu->playAsMode = mode;
     ShowSelectedColour(static_cast<int>(mode));
@@ -431,7 +422,9 @@ void PlayVSComputerScreen::Play() {
     if (m_locked) return;
     ScreenManager* screens = Screens();
     if (screens == nullptr) return;
-    screens->ChangeScreen(ScreenType::Game, ScreenTransition::EnterGame, [this](bool adShown) {
+    // Navigate rather than ChangeScreen: the records and the mode are set even while the game screen is not
+    // built, and the manager then says so and keeps this screen up.
+    screens->Navigate(ScreenTransition::EnterGame, [this, screens](bool adShown) {
         const std::uint8_t decrease = Data::GamePreferences::DecreaseAIDifficultyIndex();
         if (decrease != NO_DECREASE && !Data::GamePreferences::MatchAIDifficultyDecrease())
             Data::GamePreferences::SetDecreaseAIDifficultyIndex(NO_DECREASE);
@@ -440,12 +433,10 @@ void PlayVSComputerScreen::Play() {
             game->RewardOfferAllowedOnDisplay = !adShown;
         if (Gameplay::Core::GameplayManager::HasInstance())
             Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(Gameplay::GameMode::HumanVSAI);
-        if (startGame) startGame();
+        if (Context().startGame) Context().startGame();
+        if (screens->GetScreenRef(ScreenType::Game) != nullptr) screens->CloseScreen(1);
+        screens->ShowScreen(ScreenType::Game);
     });
-}
-
-void PlayVSComputerScreen::Breadcrumb(std::string_view text) const {
-    if (breadcrumb) breadcrumb(text);
 }
 
 } // namespace Torvane::UI

@@ -8,11 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace Torvane::Platform {
 class Image;
@@ -47,12 +44,6 @@ public:
         std::string winRate;
     };
 
-    // Starts the play controller's game of the selected mode; nothing when unset (the composition root
-    // sets it once the play controller exists).
-    std::function<void()> startGame;
-    // Crash-report breadcrumbs ("Tap: Play"); none when unset.
-    std::function<void(std::string_view)> breadcrumb;
-
     ScreenType screenType() const override { return ScreenType::PlayVSComputer; }
     void Display(bool display, bool forced) override;
     void Refresh() override;
@@ -80,10 +71,7 @@ private:
     void UpdateSelectedDifficultyData();
     void ShowSelectedColour(int index);
     void ShowSkin();
-    void Breadcrumb(std::string_view text) const;
     int SelectedLevel() const;
-    // A label that shows the localised text of `key` from every refresh on.
-    Platform::Label& Keyed(Platform::Label& label, std::string key);
 
     Platform::Handle<Platform::Label> m_label_difficulty;
     Platform::Handle<Platform::Slider> m_slider;
@@ -99,8 +87,8 @@ private:
     std::array<Platform::Handle<Theme::SlicedImage>, 3> m_colourFrames;
     std::array<Platform::Handle<Platform::Image>, 3> m_pawns;
     std::array<Platform::Handle<Platform::Label>, 3> m_colourLabels;
-    std::vector<std::pair<Platform::Handle<Platform::Label>, std::string>> m_fixedTexts;
     Platform::EventSubscription m_skinChanged;
+    Platform::EventSubscription m_languageChanged;
     Platform::EventSubscription m_colourChosen;
     LevelTexts m_texts;
     bool m_locked = true;
