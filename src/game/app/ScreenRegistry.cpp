@@ -16,6 +16,7 @@
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/screens/play/PlayVSComputerScreen.h"
 #include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -46,6 +47,8 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
+                       &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
     ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
