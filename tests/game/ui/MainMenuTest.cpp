@@ -1,3 +1,4 @@
+#include "ScreenFakes.h"
 #include "game/data/preferences/GamePreferences.h"
 #include "game/data/screens/GameScreenData.h"
 #include "game/ui/screens/HeaderScreen.h"
@@ -24,24 +25,8 @@ using namespace Torvane::UI;
 
 namespace {
 
-class StandInScreen final : public ScreenBase {
-public:
-    StandInScreen(ScreenContext context, ScreenType type) : ScreenBase(std::move(context)), m_type(type) {}
-    ScreenType screenType() const override { return m_type; }
-
-private:
-    ScreenType m_type;
-};
-
-class CountingAdGate final : public IAdGate {
-public:
-    void Show_Interstitial(std::function<void(bool)> closeAction) override {
-        ++asked;
-        closeAction(answer);
-    }
-    int asked = 0;
-    bool answer = true;
-};
+using Fakes::CountingAdGate;
+using Fakes::StandInScreen;
 
 // The main menu and the header built alone with fakes: no data, no localisation, texts are their keys.
 class MainMenuTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
 
+#include "ScreenFakes.h"
 #include "fixtures/TempFolder.h"
 #include "game/audio/AudioTypes.h"
 #include "game/data/containers/ABTest.h"
@@ -36,24 +37,8 @@ using Data::LocalPlayAsMode;
 
 namespace {
 
-class StandInScreen final : public ScreenBase {
-public:
-    StandInScreen(ScreenContext context, ScreenType type) : ScreenBase(std::move(context)), m_type(type) {}
-    ScreenType screenType() const override { return m_type; }
-
-private:
-    ScreenType m_type;
-};
-
-class CountingAdGate final : public IAdGate {
-public:
-    void Show_Interstitial(std::function<void(bool)> closeAction) override {
-        ++asked;
-        closeAction(answer);
-    }
-    int asked = 0;
-    bool answer = true;
-};
+using Fakes::CountingAdGate;
+using Fakes::StandInScreen;
 
 void Click(Platform::GameObject& object) {
     Platform::Button* button = object.GetComponent<Platform::Button>();
