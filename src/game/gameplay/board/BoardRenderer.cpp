@@ -251,8 +251,10 @@ bool BoardRenderer::PlanMove(std::uint16_t move, bool undo, MovePlan& plan) cons
     plan.to = undo ? plan.source : plan.target;
     if (plan.source == plan.target) return refuse("source and target are one square");
     if (plan.flag > FLAG_LAST_PROMOTION) {
-        Log::Warning(fmt::format("[Board] Invalid promoted piece: {}", plan.flag));
-        return refuse("unknown move flag");
+        // The one line of this refusal keeps the warning's own wording.
+        Log::Warning(fmt::format("[Board] Invalid promoted piece: flag {} of {}", plan.flag,
+                                 TorvaneEngine::MoveUtility::GetUCIMove(move)));
+        return false;
     }
     plan.mover = m_pieces[plan.from];
     if (plan.mover == nullptr) return refuse("no piece stands where the move starts");
@@ -272,7 +274,8 @@ bool BoardRenderer::PlanMove(std::uint16_t move, bool undo, MovePlan& plan) cons
         return refuse("the capture record is full");
     if (capture && !undo && m_pieces[plan.target] == nullptr)
         return refuse("nothing to capture on the target");
-    if (!capture && m_pieces[plan.to] != nullptr) return refuse("the target square is taken");
+    // Only a capture lands on a man; an undo always goes back to an empty square.
+    if ((undo || !capture) && m_pieces[plan.to] != nullptr) return refuse("the target square is taken");
     if (plan.flag == FLAG_CASTLE_KING || plan.flag == FLAG_CASTLE_QUEEN) {
         const std::uint8_t rookSource =
             BoardTables::ToDisplay(BoardData::CastlingRookSource[engineTarget], m_playerPerspective);

@@ -6,6 +6,7 @@
 #include "game/gameplay/board/BoardLabelAnchor.h"
 #include "game/gameplay/board/BoardObject.h"
 #include "game/gameplay/board/BoardPiece.h"
+#include "game/gameplay/board/GameViewBoardRenderer.h"
 #include "game/gameplay/board/GameplayBoardRenderer.h"
 #include "game/ui/components/CenterController.h"
 #include "game/ui/components/LoadingIndicator.h"
@@ -225,7 +226,7 @@ BoardView BuildBoardView(Platform::Scene& scene, BoardViewOptions options) {
         view.gameplay = Platform::Handle<GameplayBoardRenderer>::From(gameplay);
         renderer = &gameplay;
     } else {
-        renderer = &root.AddComponent<BoardRenderer>();
+        renderer = &root.AddComponent<GameViewBoardRenderer>();
     }
     renderer->SetContext(context);
     renderer->m_piecesParent = &pieces;

@@ -24,7 +24,8 @@ struct BoardContext;
 
 // How to build a board view.
 struct BoardViewOptions {
-    // The play screen's board with its decorations, or the plain board of the replay screen.
+    // The play screen's board with its decorations (GameplayBoardRenderer), or the plain board of the
+    // replay screen (GameViewBoardRenderer).
     bool gameplay = true;
     // Null reads the scene's live managers (BoardEnvironment::Live).
     std::optional<BoardEnvironment> environment;

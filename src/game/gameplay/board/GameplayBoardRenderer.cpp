@@ -38,6 +38,9 @@ using TorvaneEngine::NotationUtility;
 namespace {
 
 constexpr int ORDER_MOVES = 2;
+constexpr int ORDER_RINGS = 11;
+constexpr std::string_view CAPTURE_RING = "board/moves/capture";
+constexpr std::string_view CAPTURE_RING_OPPONENT = "board/moves/capture_opponent";
 constexpr int ORDER_MARKS = 15;
 constexpr int ORDER_HINTS = 20;
 constexpr int ORDER_HAND = 30;
@@ -260,18 +263,22 @@ void GameplayBoardRenderer::DisplayMoves(std::span<const std::uint16_t> moves, b
         marker->SetMove(move);
         marker->Display(true);
         const std::uint8_t flag = static_cast<std::uint8_t>(move >> 12);
+        const bool occupied = HasPieceInSquare(square);
         const std::string* icon = nullptr;
         if (isOpponent) {
             icon = &context.resources.icon_move_opponent();
-            marker->SetInteractable(!HasPieceInSquare(square));
+            marker->SetInteractable(!occupied);
         } else {
             icon = flag == 2 || flag == 3 ? &context.resources.icon_move_castle()
                                           : &context.resources.icon_move_normal();
             marker->SetInteractable(true);
         }
-        if (marker->graphic() != nullptr) {
-            marker->graphic()->SetSprite(Context().sprites.Get(*icon));
-            marker->graphic()->SetColor(tint);
+        if (auto* sprite = marker->graphic()) {
+            // A dot would hide under the man on an occupied target: a ring around him shows there instead.
+            const std::string_view ring = isOpponent ? CAPTURE_RING_OPPONENT : CAPTURE_RING;
+            sprite->SetSprite(occupied ? Context().sprites.Get(ring) : Context().sprites.Get(*icon));
+            sprite->SetSortingOrder(occupied ? ORDER_RINGS : ORDER_MOVES);
+            sprite->SetColor(tint);
         }
     }
 }
@@ -311,6 +318,7 @@ void GameplayBoardRenderer::ClearPieceState() {
     SetBoardLastMove(255, 255);
     SetBoardCheckingSquares({});
     HideMoves();
+    HideSquareMark();
 }
 
 // ---- Lesson marks ----
@@ -320,6 +328,10 @@ void GameplayBoardRenderer::HighlightSquareMark(std::uint8_t square) {
     const Vector2 at = GetPoisitionAtSquare(square);
     square_mark->GetTransform().SetPosition({at.x, at.y, 0.0f});
     if (!square_mark->ActiveSelf()) square_mark->SetActive(true);
+}
+
+void GameplayBoardRenderer::HideSquareMark() {
+    if (square_mark != nullptr && square_mark->ActiveSelf()) square_mark->SetActive(false);
 }
 
 void GameplayBoardRenderer::HighlightHandMark(std::uint8_t square) {
@@ -456,6 +468,7 @@ void GameplayBoardRenderer::OnMoveProcessed(std::uint16_t /*move*/, std::uint8_t
 
 void GameplayBoardRenderer::OnStateLoaded(std::string_view /*fen*/, std::uint8_t /*perspective*/,
                                           std::span<const CapturedPiece> captures) {
+    HideSquareMark();
     ResetFigures();
     m_pendingFigures.assign(captures.begin(), captures.end());
     m_figuresPending = !m_pendingFigures.empty();

@@ -65,6 +65,8 @@ public:
 
     // ---- Lesson marks ----
     void HighlightSquareMark(std::uint8_t square);
+    // The square mark goes with a new position and with ClearPieceState, or when asked.
+    void HideSquareMark();
     void HighlightHandMark(std::uint8_t square);
     void HideHandMark();
 
