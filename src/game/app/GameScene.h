@@ -35,6 +35,12 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::Gameplay::Common {
+class GameplayGameController;
+}
+namespace Torvane::Gameplay::GameView {
+class GameViewGameController;
+}
 namespace Torvane::UI {
 class ScreenManager;
 }
@@ -52,6 +58,9 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    // The play screen's and the replay screen's controllers, also held by the gameplay manager.
+    Platform::Handle<Gameplay::Common::GameplayGameController> play;
+    Platform::Handle<Gameplay::GameView::GameViewGameController> replay;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
     // "GameDataInitManager": resumes the saved game or opens the main menu once the start-up hands over.
