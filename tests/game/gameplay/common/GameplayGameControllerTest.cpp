@@ -313,3 +313,34 @@ TEST_F(GameplayGameControllerTest, AModeWithoutItsHooksDoesNotStart) {
 
 } // namespace
 } // namespace Torvane::Testing
+
+namespace Torvane::Testing {
+namespace {
+
+// A puzzle's scripted side: it never takes taps.
+class ScriptedOpponent final : public Gameplay::Core::ChessPlayer {
+public:
+    bool IsInteractable() const override { return false; }
+};
+
+TEST_F(GameplayGameControllerTest, APlugInModePlaysWithBlackAtTheBottom) {
+    auto opponent = std::make_shared<ScriptedOpponent>();
+    play->SetPlayModeHooks(
+        Gameplay::GameMode::Puzzles,
+        {opponent, [] { return std::make_shared<RuleValidator>(); }, [] { return std::uint8_t{0}; }});
+    ASSERT_TRUE(StartAt("4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", Gameplay::GameMode::Puzzles, 0));
+    EXPECT_EQ(board->playerPerspective(), 0);
+    EXPECT_EQ(play->GetPlayerInTurn(), play->player_black());
+    Tap("e7");
+    EXPECT_EQ(play->square_piece_selected(), Display("e7"));
+    EXPECT_EQ(Display("e7"), 63 - Sq("e7"));
+    ASSERT_TRUE(TapMarker("e5"));
+    EXPECT_EQ(Position(), "4k3/8/8/4p3/8/8/8/4K3 w");
+    // The scripted side's turn takes no taps.
+    Tap("e1");
+    EXPECT_GE(play->square_piece_selected(), 64);
+    EXPECT_FALSE(MarkerShown("d1"));
+}
+
+} // namespace
+} // namespace Torvane::Testing
