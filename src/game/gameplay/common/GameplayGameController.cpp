@@ -311,7 +311,7 @@ void GameplayGameController::OnPieceTap(std::uint8_t displaySquare, std::uint8_t
 
 void GameplayGameController::OnSquareTap(std::uint8_t displaySquare) {
     if (displaySquare >= 64 || !TakesTaps()) return;
-    CallPlayerInput([&](IPlayerInputHandler& handler) { handler.OnBoardTouched(ToEngine(displaySquare)); });
+    CallPlayerInput([&](IPlayerInputHandler& handler) { handler.OnBoardTouched(displaySquare); });
     WarnSquare(displaySquare);
     if (GroupOf(ABTestId::DESELECT_SELECTED_PIECE) >= ABGroup::B) {
         if (Board::GameplayBoardRenderer* board = m_boardRenderer.Get()) board->ClearHighlightSquares();

@@ -4,7 +4,8 @@
 
 namespace Torvane::Gameplay::Common {
 
-// What an interactive player does with the board's taps. Squares are engine squares.
+// What an interactive player does with the board's taps. Squares are display squares, as the board view
+// reports them; moves are engine moves.
 class IPlayerInputHandler {
 public:
     virtual ~IPlayerInputHandler() = default;
