@@ -1,11 +1,14 @@
 #include "game/app/GameScene.h"
 
 #include "game/api/APIManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
 #include "game/app/ScreenRegistry.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/CoreModule.h"
+#include "game/consent/ConsentManager.h"
 #include "game/core/EventExecutor.h"
 #include "game/core/GameDataInitManager.h"
 #include "game/core/LoadingScene.h"
@@ -123,7 +126,28 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     screens.data = built.data.Get();
     built.screens = BuildScreens(scene, screens);
 
-    // 10. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
+    // 10. The reports.
+    Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,
+                                                  services.sdk.advertisingId};
+    built.analytics = HandleOf(
+        scene.CreateObject("AnalyticsManager").AddComponent<Analytics::AnalyticsManager>(std::move(reports)));
+
+    // 11. The consent; it survives scene changes.
+    Consent::ConsentManager::Services consent{services.sdk.consent, services.consentFlowWithoutServer,
+                                              services.consentPlatformWithoutServer};
+    built.consent = HandleOf(
+        scene.CreateObject("ConsentManager").AddComponent<Consent::ConsentManager>(std::move(consent)));
+
+    // 12. The ads; they survive scene changes and start once consent is settled.
+    if (services.sdk.mediation) {
+        Ads::AdsManager::Services ads{services.sdk.mediation,
+                                      services.sdk.headerBidding,
+                                      services.sdk.secondNetwork,
+                                      Ads::AdsSettings::Load(),
+                                      {}};
+        built.ads = HandleOf(scene.CreateObject("AdsManager").AddComponent<Ads::AdsManager>(std::move(ads)));
+    }
+    // 13. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
     // play and replay controllers bind `startSavedGame` when they join; until then a saved game is kept.
     Data::GameDataInitManager::Hooks init;
     const Platform::Handle<UI::ScreenManager> manager = built.screens;
@@ -164,6 +188,8 @@ std::vector<Core::StartupModule> StartupModules(const GameServices& /*services*/
          [] { return Require<Data::DataManager>("DataManager").Initialize(); }},
         {"APIManager", ModuleKind::NetworkWaiting,
          [] { return Require<API::APIManager>("APIManager").Initialize(); }},
+        {"AnalyticsManager", ModuleKind::NetworkWaiting,
+         [] { return Require<Analytics::AnalyticsManager>("AnalyticsManager").Initialize(); }},
     };
 }
 

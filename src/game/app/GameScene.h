@@ -44,6 +44,15 @@ class GameViewGameController;
 namespace Torvane::UI {
 class ScreenManager;
 }
+namespace Torvane::Analytics {
+class AnalyticsManager;
+}
+namespace Torvane::Consent {
+class ConsentManager;
+}
+namespace Torvane::Ads {
+class AdsManager;
+}
 
 namespace Torvane::App {
 
@@ -63,6 +72,11 @@ struct GameScene {
     Platform::Handle<Gameplay::GameView::GameViewGameController> replay;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
+    Platform::Handle<Analytics::AnalyticsManager> analytics;
+    // Persistent: survives scene changes.
+    Platform::Handle<Consent::ConsentManager> consent;
+    // Persistent: survives scene changes.
+    Platform::Handle<Ads::AdsManager> ads;
     // "GameDataInitManager": resumes the saved game or opens the main menu once the start-up hands over.
     Platform::Handle<Data::GameDataInitManager> dataInit;
 };
@@ -79,8 +93,11 @@ struct GameScene {
 //   7. "GameplayManager", "OrientationController";
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
 //   9. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
-//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs;
-//  10. "GameDataInitManager"  - after the start-up's hand-over, the saved game of slot 0 or the main menu,
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
+//  10. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
+//  11. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
+//  12. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event;
+//  13. "GameDataInitManager"  - after the start-up's hand-over, the saved game of slot 0 or the main menu,
 //      through the screen manager (and the controllers, once they bind `startSavedGame`).
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.

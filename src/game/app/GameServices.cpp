@@ -1,5 +1,7 @@
 #include "game/app/GameServices.h"
 
+#include "game/analytics/AnalyticsManager.h"
+
 #include "platform/app/AppInfo.h"
 #include "platform/app/DeviceId.h"
 #include "platform/audio/AudioEngine.h"
@@ -19,6 +21,17 @@ GameServices PlatformGameServices(Platform::Runtime& runtime) {
     services.app.systemLanguage = Platform::AppInfo::SystemLanguage();
     services.online = API::LoadOnlineServicesOptions();
     services.online.client = services.http;
+    const Platform::Sdk::SdkSettings sdk = Platform::Sdk::SdkSettings::Load();
+    services.sdk = Platform::Sdk::CreateProviders(sdk, services.dataFolder);
+    services.consentFlowWithoutServer = sdk.consentFlowWithoutServer;
+    services.consentPlatformWithoutServer = sdk.consentPlatformWithoutServer;
+    // The crash reporter drops both until analytics is ready.
+    services.reportNonFatal = [](const std::string& report) {
+        Analytics::AnalyticsManager::LogCrashlyticsException(report);
+    };
+    services.breadcrumb = [](std::string_view message) {
+        Analytics::AnalyticsManager::LogCrashlyticsMessage(std::string(message));
+    };
     return services;
 }
 

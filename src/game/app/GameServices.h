@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/api/OnlineServices.h"
+#include "platform/sdk/SdkProviders.h"
 
 namespace Torvane::Platform {
 class AudioEngine;
@@ -50,6 +51,12 @@ struct GameServices {
     // The crash reporter: non-fatal reports and breadcrumbs; none until analytics exists.
     std::function<void(const std::string&)> reportNonFatal;
     std::function<void(std::string_view)> breadcrumb;
+    // Analytics with crash reports, attribution, the advertising id and the consent platform; an empty
+    // pointer is a service this build does not have.
+    Platform::Sdk::SdkProviders sdk;
+    // Without a game server, run the consent flow once at start (with the consent platform or not).
+    bool consentFlowWithoutServer = false;
+    bool consentPlatformWithoutServer = false;
 };
 
 // The services of the running game on this runtime: the platform's data folder and default preference

@@ -4,6 +4,8 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
+#include "game/ui/screens/HeaderScreen.h"
+#include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +34,7 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
+    ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
@@ -52,6 +55,16 @@ UI::ScreenContext MakeContext(UI::ScreenManager& manager, const ScreenServices& 
         if (Audio::AudioManager::HasInstance())
             Audio::AudioManager::Play(sound, Audio::AudioChannel::Sfx, Audio::AudioPlayMode::OneShot);
     };
+    context.subscribeLanguageChanged = [](std::function<void()> action) {
+        if (!Localization::LocalizationManager::HasInstance()) return Platform::EventSubscription{};
+        return Localization::LocalizationManager::Instance()->ev_OnLanguageUpdated.Subscribe(
+            [action = std::move(action)](Localization::ApplicationLanguage) { action(); });
+    };
+    context.playMusic = [](Audio::SoundType music) {
+        if (Audio::AudioManager::HasInstance())
+            Audio::AudioManager::Play(music, Audio::AudioChannel::GameMusic, Audio::AudioPlayMode::Loop);
+    };
+    context.breadcrumb = services.breadcrumb;
     context.records = UI::ScreenRecordSet::Live();
     context.data = services.data;
     return context;
@@ -86,6 +99,8 @@ Platform::Handle<UI::ScreenManager> BuildScreens(Platform::Scene& scene, const S
     const UI::ScreenContext context = MakeContext(manager, services);
     for (const ScreenRegistration& row : ScreenRegistry())
         manager.RegisterScreen(row.type, std::string(row.name), row.build(scene, context));
+    manager.SetHeader(UI::ScreenBase::Create<UI::HeaderScreen>(scene.CreateObject("HeaderScreen"),
+                                                               UI::ScreenManager::SORT_HEADER, context));
     manager.SetBlocker(UI::ScreenBase::Create<UI::BlockerScreen>(scene.CreateObject("BlockerScreen"),
                                                                  UI::ScreenManager::SORT_BLOCKER, context));
     return Platform::Handle<UI::ScreenManager>::From(manager);

@@ -28,7 +28,7 @@ TEST_F(PreferencesTest, FreshInstallDefaults) {
     EXPECT_EQ(GamePreferences::SelectedModeIndex(), 255);
     EXPECT_EQ(GamePreferences::DecreaseAIDifficultyIndex(), 255);
     EXPECT_TRUE(GamePreferences::FirstRun());
-    EXPECT_TRUE(GamePreferences::CMPConsentStatus());
+    EXPECT_FALSE(GamePreferences::CMPConsentStatus()) << "not granted until the player answers";
     EXPECT_TRUE(GamePreferences::PersonalizedAds());
     EXPECT_EQ(GamePreferences::SelectedLanguageIndex(), 6);
     EXPECT_EQ(GamePreferences::SessionTime(), DateTimeUtility::MinValue());

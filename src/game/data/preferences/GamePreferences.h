@@ -139,7 +139,7 @@ public:
         bool statsMigrated = false;
         bool euCountry = false;
         bool firstRun = true;
-        bool consentStatus = true;
+        bool consentStatus = false;
         std::uint8_t decreaseDifficulty = NONE_INDEX;
         bool personalizedAds = true;
         Utility::TimeOfDay::DateTime sessionTime = Utility::TimeOfDay::DateTimeUtility::MinValue();

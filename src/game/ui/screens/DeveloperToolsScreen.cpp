@@ -13,10 +13,7 @@ namespace Torvane::UI {
 
 void DeveloperToolsScreen::Build() {
     using namespace Theme;
-    Platform::GameObject& root = screenObj()->GetGameObject();
-    Node(root, "Background", Fill()).AddComponent<Platform::Image>().SetColor(Palette::BACKGROUND);
-    Platform::GameObject& column = Node(root, "Column", Fill());
-    column.AddComponent<ContentColumn>();
+    Platform::GameObject& column = FullScreenColumn(screenObj()->GetGameObject());
     ThemedButton back =
         Theme::Button(column, "BackButton", {}, ButtonStyle::Icon,
                       At({0.0f, 1.0f}, {Metrics::ICON_SIZE * 1.5f, Metrics::ICON_SIZE * 1.5f},

@@ -31,7 +31,8 @@ void DialogBase::Display(bool display, bool forced) {
 
 void DialogBase::CloseDialog(bool screenChange) {
     ScreenManager* screens = Screens();
-    if (!isDisplaying() || screens == nullptr || !screens->isDisplayingScreen(screenType(), false)) {
+    // Open means in the manager's stack: a close in the frame of the show (still transparent) closes too.
+    if (screens == nullptr || !screens->isDisplayingScreen(screenType(), false)) {
         Platform::Log::Info(fmt::format("[ScreenManager] Close of {} ignored: the dialog is not open",
                                         static_cast<int>(screenType())));
         return;

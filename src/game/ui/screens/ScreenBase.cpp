@@ -100,7 +100,17 @@ void ScreenBase::Display(bool display, bool forced) {
     Platform::Canvas* own = canvas();
     Platform::CanvasGroup* group = canvasGroup();
     if (own == nullptr || group == nullptr) return;
-    if (display) ApplyDirection(m_context.RightToLeft());
+    if (display) {
+        // Texts and direction follow the language from the first show on (the localisation may start
+        // after the build).
+        if (!m_textsLanguage.IsActive())
+            m_textsLanguage = m_context.OnLanguageChanged([this] {
+                ApplyTexts();
+                ApplyDirection(m_context.RightToLeft());
+            });
+        ApplyTexts();
+        ApplyDirection(m_context.RightToLeft());
+    }
     if (forced) {
         own->SetEnabled(display);
         group->SetAlpha(display ? 1.0f : 0.0f);
@@ -156,6 +166,17 @@ void ScreenBase::Display(bool display, bool forced) {
     if (display) Refresh();
 }
 
+Platform::Label& ScreenBase::BindText(Platform::Label& label, std::string key) {
+    label.SetText(m_context.Text(key));
+    m_texts.emplace_back(Platform::Handle<Platform::Label>::From(label), std::move(key));
+    return label;
+}
+
+void ScreenBase::ApplyTexts() {
+    for (const auto& [handle, key] : m_texts)
+        if (Platform::Label* label = handle.Get()) label->SetText(m_context.Text(key));
+}
+
 void ScreenBase::ApplyDirection(bool rightToLeft) {
     Platform::RectTransform* panel = screenObj();
     if (panel == nullptr || rightToLeft == m_mirrored) return;
@@ -166,6 +187,9 @@ void ScreenBase::ApplyDirection(bool rightToLeft) {
         label->GetTransform().SetLocalEulerAngles(turn);
         label->SetAlignment(Swapped(label->Horizontal()), label->Vertical());
     }
+    for (Theme::KeepUnmirrored* kept :
+         panel->GetGameObject().GetComponentsInChildren<Theme::KeepUnmirrored>(true))
+        kept->GetTransform().SetLocalEulerAngles(turn);
 }
 
 } // namespace Torvane::UI

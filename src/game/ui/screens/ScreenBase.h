@@ -4,14 +4,18 @@
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenDisplayType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Torvane::Platform {
 class Canvas;
 class CanvasGroup;
+class Label;
 class RectTransform;
 } // namespace Torvane::Platform
 
@@ -79,6 +83,9 @@ protected:
     void Awake() override;
 
     ScreenManager* Screens() const { return m_context.screens; }
+    // A label that shows the localised text of `key`: set on every show and every change of language.
+    Platform::Label& BindText(Platform::Label& label, std::string key);
+    void ApplyTexts();
     std::string Localized(std::string_view key) const { return m_context.Text(key); }
 
     ScreenDisplayType m_displayType = ScreenDisplayType::Full;
@@ -95,6 +102,8 @@ private:
     Platform::Handle<Platform::CanvasGroup> m_canvasGroup;
     std::string m_idAnimation;
     bool m_mirrored = false;
+    std::vector<std::pair<Platform::Handle<Platform::Label>, std::string>> m_texts;
+    Platform::EventSubscription m_textsLanguage;
 };
 
 } // namespace Torvane::UI

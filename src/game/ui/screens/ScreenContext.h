@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioTypes.h"
 #include "game/ui/screens/IAdGate.h"
+#include "platform/core/Event.h"
 
 #include <functional>
 #include <memory>
@@ -50,16 +51,33 @@ struct ScreenContext {
     std::function<std::string(std::string_view)> text;
     // Whether the interface reads right to left (Arabic).
     std::function<bool()> rightToLeft;
-    // One-shot interface sounds; silent when unset.
+    // Calls the action on every change of language while the subscription lives; nothing when unset.
+    std::function<Platform::EventSubscription(std::function<void()>)> subscribeLanguageChanged;
+    // Starts the play controller's game of the selected mode; nothing when unset.
+    std::function<void()> startGame;
+    // One-shot interface sounds and looping music; silent when unset.
     std::function<void(Audio::SoundType)> playSound;
+    std::function<void(Audio::SoundType)> playMusic;
+    // Crash-report breadcrumbs ("Tap: Puzzles"); none when unset.
+    std::function<void(std::string_view)> breadcrumb;
     ScreenRecordSet records;
     // The save-file containers; null in a screen test without data.
     Data::DataManager* data = nullptr;
 
     std::string Text(std::string_view key) const { return text ? text(key) : std::string(key); }
     bool RightToLeft() const { return rightToLeft && rightToLeft(); }
+    Platform::EventSubscription OnLanguageChanged(std::function<void()> action) const {
+        return subscribeLanguageChanged ? subscribeLanguageChanged(std::move(action))
+                                        : Platform::EventSubscription{};
+    }
     void PlaySound(Audio::SoundType sound) const {
         if (playSound) playSound(sound);
+    }
+    void PlayMusic(Audio::SoundType music) const {
+        if (playMusic) playMusic(music);
+    }
+    void Breadcrumb(std::string_view text) const {
+        if (breadcrumb) breadcrumb(text);
     }
 };
 

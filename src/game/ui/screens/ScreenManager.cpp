@@ -281,6 +281,11 @@ void ScreenManager::Navigate(ScreenTransition transition, std::function<void(boo
 
 void ScreenManager::ChangeScreen(ScreenType next, ScreenTransition transition,
                                  std::function<void(bool)> prepare) {
+    // A screen that is not built yet: say so and stay where we are, rather than close into nothing.
+    if (GetScreenRef(next) == nullptr) {
+        ShowScreen(next, false);
+        return;
+    }
     Navigate(transition, [this, next, prepare = std::move(prepare)](bool shown) {
         if (prepare) prepare(shown);
         CloseScreen(1);

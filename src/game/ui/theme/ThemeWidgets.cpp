@@ -147,6 +147,13 @@ ThemedButton Button(Platform::GameObject& parent, std::string name, std::string 
     return made;
 }
 
+Platform::GameObject& FullScreenColumn(Platform::GameObject& panel) {
+    Node(panel, "Background", Fill()).AddComponent<Platform::Image>().SetColor(Palette::BACKGROUND);
+    Platform::GameObject& column = Node(panel, "Column", Fill());
+    column.AddComponent<ContentColumn>();
+    return column;
+}
+
 void ContentColumn::Fit() {
     auto* rect = GetGameObject().GetComponent<Platform::RectTransform>();
     if (rect == nullptr) return;

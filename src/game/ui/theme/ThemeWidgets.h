@@ -46,6 +46,10 @@ struct ThemedButton {
     Platform::Image* icon = nullptr;
 };
 
+// The frame of a full screen on its panel: the deep background over the whole screen and the content
+// column (below) that the screen builds in; answers the column.
+Platform::GameObject& FullScreenColumn(Platform::GameObject& panel);
+
 // A button of the style with its text (and an icon on its leading side when named). Pressed darkens.
 ThemedButton Button(Platform::GameObject& parent, std::string name, std::string text, ButtonStyle style,
                     const Platform::RectLayoutSpec& spec, std::string_view icon = {});
@@ -74,5 +78,13 @@ protected:
 private:
     void Fit();
 };
+
+} // namespace Torvane::UI::Theme
+
+namespace Torvane::UI::Theme {
+
+// Marks a node that keeps reading left to right when its screen mirrors for a right-to-left language
+// (the logo, pictures with writing in them). Texts keep reading by themselves.
+class KeepUnmirrored final : public Platform::Component {};
 
 } // namespace Torvane::UI::Theme

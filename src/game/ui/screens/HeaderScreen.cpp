@@ -1,0 +1,193 @@
+#include "game/ui/screens/HeaderScreen.h"
+
+#include "game/data/containers/ABTest.h"
+#include "game/data/manager/DataManager.h"
+#include "game/data/preferences/GamePreferences.h"
+#include "game/data/screens/OfflineMenuData.h"
+#include "game/gameplay/ai/AIParameters.h"
+#include "game/gameplay/core/GameplayManager.h"
+#include "game/ui/screens/ScreenManager.h"
+#include "game/ui/theme/SlicedImage.h"
+#include "game/ui/theme/ThemeSprites.h"
+#include "game/ui/theme/ThemeWidgets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TweenManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Torvane::UI {
+
+namespace {
+
+constexpr float AVATAR_SIZE = 150.0f;
+constexpr float SETTINGS_SIZE = 132.0f;
+constexpr double STATS_FADE_TIME = 0.2;
+
+std::string Replace(std::string text, std::string_view field, std::string_view value) {
+    if (const auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+    return text;
+}
+
+} // namespace
+
+void HeaderScreen::Build() {
+    using namespace Theme;
+    Platform::GameObject& root = screenObj()->GetGameObject();
+    Platform::GameObject& band = Node(root, "Header", TopBand(Metrics::HEADER_HEIGHT));
+    band.AddComponent<Platform::Image>().SetColor(Palette::PANEL);
+    m_panel = band.GetHandle();
+    Node(band, "Divider", BottomBand(4.0f)).AddComponent<Platform::Image>().SetColor(Palette::DIVIDER);
+
+    Platform::GameObject& column = Node(band, "Row", Fill());
+    column.AddComponent<ContentColumn>().m_sideMargin = Spacing::MARGIN / 2;
+
+    // The avatar on the leading side; the Elo badge beside it.
+    Platform::GameObject& avatar =
+        Node(column, "Avatar", At({0.0f, 0.5f}, {AVATAR_SIZE, AVATAR_SIZE}, {AVATAR_SIZE / 2, 0.0f}));
+    m_avatarContainer =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(avatar));
+    Platform::Image& picture = avatar.AddComponent<Platform::Image>();
+    m_avatarImage = Platform::Handle<Platform::Image>::From(picture);
+    avatar.AddComponent<Platform::Button>().ev_OnClick.Subscribe([this] { OnAvatarTap(); }).Detach();
+
+    Platform::RectLayoutSpec eloPlace =
+        At({0.0f, 0.5f}, {300.0f, 96.0f}, {AVATAR_SIZE + Spacing::GAP + 150.0f, 0.0f});
+    SlicedImage& elo = Panel(column, "Elo", PanelStyle::Chip, eloPlace);
+    m_container_elo =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(elo.GetGameObject()));
+    m_label_elo = Platform::Handle<Platform::Label>::From(
+        Text(elo.GetGameObject(), "EloLabel", {}, TextRole::Counter, Fill(Spacing::UNIT)));
+    elo.GetGameObject().SetActive(false);
+
+    // What is being played, in the middle; faded in by the game screens.
+    Platform::GameObject& stats = Node(column, "Stats", Fill());
+    Platform::RectTransform& statsRect = Platform::EnsureRectTransform(stats);
+    statsRect.SetOffsetMin({AVATAR_SIZE + Spacing::GAP, Spacing::UNIT});
+    statsRect.SetOffsetMax({-(SETTINGS_SIZE + Spacing::GAP), -Spacing::UNIT});
+    Platform::CanvasGroup& statsGroup = stats.AddComponent<Platform::CanvasGroup>();
+    statsGroup.SetAlpha(0.0f);
+    m_stats_container = Platform::Handle<Platform::CanvasGroup>::From(statsGroup);
+    Platform::RectLayoutSpec top = Fill();
+    top.anchorMin = {0.0f, 0.5f};
+    Platform::RectLayoutSpec bottom = Fill();
+    bottom.anchorMax = {1.0f, 0.5f};
+    Platform::Label& levelNumber = Text(stats, "LevelNumber", {}, TextRole::Caption, top);
+    levelNumber.SetColor(Palette::GOLD);
+    m_stats_LevelNumber = Platform::Handle<Platform::Label>::From(levelNumber);
+    m_stats_LevelName =
+        Platform::Handle<Platform::Label>::From(Text(stats, "LevelName", {}, TextRole::Body, bottom));
+
+    ThemedButton settings = Theme::Button(
+        column, "SettingsButton", {}, ButtonStyle::Icon,
+        At({1.0f, 0.5f}, {SETTINGS_SIZE, SETTINGS_SIZE}, {-SETTINGS_SIZE / 2, 0.0f}), "ui/icons/settings");
+    settings.button->ev_OnClick.Subscribe([this] { OnSettingsTap(); }).Detach();
+}
+
+void HeaderScreen::Init() {
+    m_languageUpdated = Context().OnLanguageChanged([this] { Refresh(); });
+    ShowAvatar(Data::GamePreferences::AvatarIndex());
+    if (Platform::RectTransform* elo = m_container_elo.Get()) elo->GetGameObject().SetActive(EloTestOn());
+}
+
+bool HeaderScreen::EloTestOn() const {
+    return Context().data != nullptr &&
+           Context().data->abTestData().GetABTest(Data::ABTestId::ELO_RATINGS).Group == Data::ABGroup::B;
+}
+
+bool HeaderScreen::IsEloShown() const {
+    const Platform::RectTransform* elo = m_container_elo.Get();
+    return elo != nullptr && elo->GetGameObject().ActiveSelf();
+}
+
+std::size_t HeaderScreen::AvatarCount() const {
+    return Context().data != nullptr ? Context().data->uiResources().avatars().size() : 0;
+}
+
+void HeaderScreen::ShowAvatar(std::size_t index) {
+    Platform::Image* picture = m_avatarImage.Get();
+    if (picture == nullptr) return;
+    const std::size_t count = AvatarCount();
+    if (count == 0) {
+        picture->SetSprite(Theme::UiSprite("ui/avatars/avatar_0"));
+        return;
+    }
+    picture->SetSprite(Theme::UiSprite(Context().data->uiResources().avatars()[std::min(index, count - 1)]));
+}
+
+void HeaderScreen::OnAvatarTap() {
+    Context().Breadcrumb("Tap: Avatar (Header)");
+    const std::size_t count = std::max<std::size_t>(AvatarCount(), 1);
+    std::size_t next = static_cast<std::size_t>(Data::GamePreferences::AvatarIndex()) + 1;
+    if (next >= count) next = 0;
+    ShowAvatar(next);
+    Data::GamePreferences::SetAvatarIndex(static_cast<std::uint8_t>(next));
+}
+
+void HeaderScreen::OnSettingsTap() {
+    Context().Breadcrumb("Tap: Settings (Header)");
+    Platform::Log::Info("Tap: Settings (Header)");
+    ScreenManager* screens = Screens();
+    if (screens == nullptr || screens->isDisplayingScreen(ScreenType::Settings, false) ||
+        screens->isBackButtonLocked())
+        return;
+    screens->ChangeScreen(ScreenType::Settings);
+}
+
+void HeaderScreen::Refresh() {
+    using Gameplay::GameMode;
+    const GameMode mode = Gameplay::Core::GameplayManager::HasInstance()
+                              ? Gameplay::Core::GameplayManager::Instance()->selectedGameMode()
+                              : GameMode::None;
+    std::string number;
+    std::string name;
+    switch (mode) {
+    case GameMode::HumanVSHuman: number = Localized("two_players_upper"); break;
+    case GameMode::HumanVSAI: {
+        const std::uint8_t level =
+            Context().records.offlineMenu ? Context().records.offlineMenu->selectedDifficultyIndex : 0;
+        number = Replace(Localized("level_value_upper"), "{level_value}", std::to_string(level + 1));
+        name = Localized(
+            Gameplay::AI::AIParameters::Levels()[std::min<std::size_t>(
+                                                     level, Gameplay::AI::AIParameters::LEVEL_COUNT - 1)]
+                .levelName);
+        break;
+    }
+    case GameMode::Puzzles: number = Localized("puzzles_upper"); break;
+    case GameMode::LearningLessons: number = Localized("tutorial"); break;
+    case GameMode::None: break;
+    }
+    if (Platform::Label* label = m_stats_LevelNumber.Get()) label->SetText(number);
+    if (Platform::Label* label = m_stats_LevelName.Get()) label->SetText(name);
+    if (EloTestOn() && Context().data != nullptr)
+        if (Platform::Label* label = m_label_elo.Get())
+            label->SetText(
+                Replace(Localized("elo_upper_value"), "{value}",
+                        std::to_string(static_cast<int>(Context().data->userData().Stats().player_elo))));
+}
+
+void HeaderScreen::SetStatsEnabled(bool enable) {
+    Platform::CanvasGroup* group = m_stats_container.Get();
+    if (group == nullptr) return;
+    auto handle = m_stats_container;
+    GetRuntime()
+        .Tweens()
+        .To<float>(Platform::Owner(*group), group->Alpha(), enable ? 1.0f : 0.0f, STATS_FADE_TIME,
+                   [handle](const float& alpha) {
+                       if (auto* g = handle.Get()) g->SetAlpha(alpha);
+                   })
+        ->SetEase(Platform::Ease::Linear);
+}
+
+void HeaderScreen::SetHeaderEnabled(bool enable) {
+    if (Platform::GameObject* panel = m_panel.Get(); panel != nullptr && panel->ActiveSelf() != enable)
+        panel->SetActive(enable);
+}
+
+} // namespace Torvane::UI

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/sdk/AdMediationSdk.h"
+
+namespace Torvane::Platform::Sdk {
+
+// How the house network behaves (from the settings asset).
+struct HouseAdSettings {
+    // Share of loads that fill, 0 to 1; a load that does not fill fails with `failCode`.
+    double fillRate = 1.0;
+    int failCode = AdError::NO_FILL;
+    // Seconds a load, the SDK start and the second network's start take.
+    double loadLatency = 0.5;
+    double initDelay = 0.2;
+    // The stated price of every impression, US dollars per thousand.
+    double ecpm = 4.0;
+    std::uint64_t seed = 1;
+    bool tablet = false;
+    // Deliver the callbacks on a thread of their own, as phone SDKs do.
+    bool callbacksOnThread = false;
+};
+
+// The built-in ad network of the desktop build: it stands in for the mediation SDK, the header-bidding
+// SDK and the second ad network. Loads fill by the configured rate after the configured latency, on timers
+// of the current runtime; every filled ad is worth the stated eCPM. What it was told (consent, extra
+// parameters, loads) can be read back. Main thread only.
+class HouseAdNetwork final : public IAdMediationSdk,
+                             public IHeaderBiddingSdk,
+                             public ISecondAdNetwork,
+                             public std::enable_shared_from_this<HouseAdNetwork> {
+public:
+    static constexpr const char* NETWORK_NAME = "Torvane House";
+
+    explicit HouseAdNetwork(HouseAdSettings settings);
+
+    void SetCallbacks(AdMediationCallbacks callbacks) override { m_callbacks = std::move(callbacks); }
+    void ClearCallbacks() override { m_callbacks = {}; }
+    void Initialize() override;
+    void SetUserId(const std::string& userId) override { m_userId = userId; }
+    void SetHasUserConsent(bool consent) override { m_consent = consent; }
+    void SetDoNotSell(bool doNotSell) override { m_doNotSell = doNotSell; }
+    void SetMuted(bool muted) override { m_muted = muted; }
+    bool IsTablet() const override { return m_settings.tablet; }
+    void SetExtraParameter(const std::string& key, const std::string& value) override;
+    void SetUnitExtraParameter(const std::string& adUnit, const std::string& key,
+                               const std::string& value) override;
+    void LoadInterstitial(const std::string& adUnit) override;
+    bool IsInterstitialReady(const std::string& adUnit) const override { return m_ready.contains(adUnit); }
+    void ShowInterstitial(const std::string& adUnit) override;
+    void LoadRewarded(const std::string& adUnit) override;
+    bool IsRewardedReady(const std::string& adUnit) const override { return m_ready.contains(adUnit); }
+    void ShowRewarded(const std::string& adUnit) override;
+    void CreateBanner(const std::string& adUnit) override;
+    void ShowBanner(const std::string& adUnit) override { m_bannerShown = adUnit; }
+    void HideBanner(const std::string& /*adUnit*/) override { m_bannerShown.clear(); }
+    void DestroyBanner(const std::string& adUnit) override;
+
+    void Initialize(const std::string& appKey) override { m_headerBiddingKey = appKey; }
+    void Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) override;
+    void SetIntegerPreference(const std::string& key, int value) override { m_integers[key] = value; }
+
+    HouseAdSettings& Settings() { return m_settings; }
+    // Makes every load of one unit fill or fail, whatever the fill rate.
+    void SetUnitFills(const std::string& adUnit, bool fills) { m_unitFills[adUnit] = fills; }
+    bool Consent() const { return m_consent; }
+    bool DoNotSell() const { return m_doNotSell; }
+    bool Muted() const { return m_muted; }
+    bool Initialized() const { return m_initialized; }
+    const std::string& UserId() const { return m_userId; }
+    const std::string& HeaderBiddingKey() const { return m_headerBiddingKey; }
+    const std::string& BannerShown() const { return m_bannerShown; }
+    // The integer preference, or -1 when never written.
+    int IntegerPreference(const std::string& key) const;
+    std::string ExtraParameter(const std::string& key) const;
+    std::string UnitParameter(const std::string& adUnit, const std::string& key) const;
+    // Every load asked for, in order, with the unit's floor parameter at that moment.
+    struct Load {
+        std::string adUnit;
+        std::string floor;
+    };
+    const std::vector<Load>& Loads() const { return m_loads; }
+
+private:
+    enum class Format : std::uint8_t { Interstitial, Rewarded, Banner };
+    void StartLoad(Format format, const std::string& adUnit);
+    void Later(double delay, std::function<void(HouseAdNetwork&)> action);
+    void Deliver(const std::function<void()>& callback) const;
+
+    HouseAdSettings m_settings;
+    Random m_random;
+    AdMediationCallbacks m_callbacks;
+    bool m_initialized = false;
+    bool m_consent = false;
+    bool m_doNotSell = true;
+    bool m_muted = false;
+    std::string m_userId;
+    std::string m_headerBiddingKey;
+    std::string m_bannerShown;
+    std::map<std::string, std::string, std::less<>> m_extras;
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_unitExtras;
+    std::map<std::string, int, std::less<>> m_integers;
+    std::set<std::string, std::less<>> m_ready;
+    std::map<std::string, bool, std::less<>> m_unitFills;
+    std::vector<Load> m_loads;
+};
+
+} // namespace Torvane::Platform::Sdk
