@@ -1,5 +1,6 @@
 #include "game/gameplay/common/GameplayEndGameValidator.h"
 
+#include "game/analytics/AnalyticsManager.h"
 #include "game/data/containers/ABTestData.h"
 #include "game/data/containers/PlayerProgress.h"
 #include "game/data/containers/UserData.h"
@@ -149,7 +150,15 @@ bool GameplayEndGameValidator::ReviveDialogDisplayed() const {
 
 void GameplayEndGameValidator::SendEvent(std::string_view name,
                                          const EndGameServices::AnalyticsParameters& parameters) const {
-    if (m_services.analyticsEvent) m_services.analyticsEvent(name, parameters);
+    if (m_services.analyticsEvent) {
+        m_services.analyticsEvent(name, parameters);
+        return;
+    }
+    // The analytics drop every event until their SDK reports itself ready.
+    std::vector<Analytics::AnalyticsManager::Parameter> converted;
+    converted.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) converted.push_back({key, value});
+    Analytics::AnalyticsManager::LogFirebaseEvent(std::string(name), converted);
 }
 
 } // namespace Torvane::Gameplay::Common
