@@ -1,33 +1,54 @@
 #!/usr/bin/env python3
 """Generates the four puzzle collections in assets/puzzles/ (easy, intermediate, hard, mixed).
 
-Run by hand from the repository root (CI never runs it; the files it writes are committed):
+Run by hand from the repository root (CI never runs it; the files it writes are committed). The committed
+files come from this run, with the earlier collections of commit 9a37551 (whose lines start with the player's
+move) taken in as described under "Earlier lines":
 
-    python3 tools/puzzles/generate_puzzles.py [--seed 20261226] [--max-games 786] [--workers 8]
-                                              [--out assets/puzzles]
+    mkdir -p /tmp/earlier && for n in easy intermediate hard mixed; do
+        git show 9a37551:assets/puzzles/puzzles_$n.json > /tmp/earlier/puzzles_$n.json; done
+    nice python3 tools/puzzles/generate_puzzles.py --seed 20261226 --max-games 500 --workers 4 \
+        --earlier /tmp/earlier/puzzles_*.json
 
 It needs Stockfish (Debian package "stockfish", found on PATH or in /usr/games) and the Python standard
-library only. The defaults give the committed files: 786 games took about 45 minutes with eight workers on a
-busy machine, and the second look (step 4) about five more. The same seed, number of games and Stockfish
-build give the same files: every search is limited by depth and nodes on one thread, the hash is cleared
-before every game and every second look, and all random choices come from a seeded generator per game.
-More games give more of the rare long mates; when they run short, each collection gets a share of them in
-proportion to its target.
+library only; each worker runs one Stockfish on one thread. Every puzzle found is appended at once to
+tools/puzzles/found.jsonl (ignored by git), and the four files are rewritten from it every 25 games, so a
+run can be stopped at any time and dealt out again with --write-only (--minutes stops it after that long).
+The same seed, number of games and Stockfish build give the same files: every search is limited by depth
+and nodes on one thread, the hash is cleared before every game, and all random choices come from a seeded
+generator per game.
+
+A puzzle's line starts with the opponent's move (the side to move of its FEN); after that move the player
+has a forced mate in N, and the line holds 2N moves: opponent, player, opponent, ..., the player's mate.
 
 How a puzzle is made:
 1. Play a game between a strong side (best move at a fixed depth) and a weak side that sometimes plays a
    worse move, after an opening of a few plies picked at random among the engine's sound candidates. These
    are ordinary middle games and endings, where the weak side sooner or later allows a forced mate.
-2. When the strong side's search reports a mate in five moves or fewer, follow the mating line with deeper
-   searches: at every attacker step the chosen move must be the only move that mates in the remaining number
-   of moves (a second search line that also mates that fast rejects the step; the last step counts every
-   legal checkmate exactly), and the defender plays its longest resistance.
-3. Any tail of the line whose attacker steps are all unique is a fair puzzle: the game judges each of the
-   player's moves against the one move of the line, so no other move may solve it as quickly. Each game gives
-   at most one puzzle, of the type the collections need most, so no two puzzles share a line.
-4. A second look at every chosen puzzle searches each other legal move of every player step on its own (side
-   by side in one search, Stockfish does not always report a move's shortest mate) and drops the puzzle when
-   one of them mates as fast.
+2. When the strong side's search reports a mate in five moves or fewer, look at that position and, where
+   that can give a mate in four or five, at the strong side's positions one and two moves earlier (which
+   may already have held the longer mate), and follow each mating line of at most five moves with deeper
+   searches: the attacker plays the search's mating move, and the defender its longest resistance (the
+   defender's best move by a search of its own, which must still lose in exactly the moves left).
+3. Judge every attacker step of the line for uniqueness, from the mate backwards:
+   - the last step counts every legal move that gives checkmate: exactly one may;
+   - every earlier step with k moves left is rejected when the search's second line mates in k or fewer,
+     and then every other legal move is searched on its own (Stockfish's mate distances for moves searched
+     side by side are not always the shortest); none may mate in k or fewer.
+   The judging stops at the first step that fails: only the steps after it can start a puzzle.
+4. A tail of the line that starts at a judged attacker step is a fair puzzle: the game compares each of
+   the player's moves with the one move of the line, so no other move may solve it as quickly. The puzzle's
+   FEN is the position before the opponent's move that leads into that step: the weak side's move in the
+   game for the first step, the defender's best reply for the later ones.
+5. One game gives up to four puzzles of different lengths (tails of one line); two of them share a
+   collection only when their lengths differ by two moves or more (their positions are two moves apart). Each collection gets its share of every mate length; when the rare long mates
+   run short, the collection is filled up with the other lengths it holds.
+
+Earlier lines: the collections made before this format held lines that start with the player's move, each
+judged the same way (a unique mate at every attacker step). After any player move of such a mate in n >= 2 the
+rest of its line is a mate in fewer moves that starts with the defender's best reply: each of these tails is
+taken as a puzzle of this format, and the tails of one line count as one game.
+Positions this run found first are not taken twice.
 
 Ratings grow with the number of moves and with the search effort the first move needed; popularity is a
 plausible carried value. Ids are stable: derived from the position, so a puzzle keeps its id across runs.
@@ -48,15 +69,23 @@ from pathlib import Path
 
 TYPE_FLAGS = {1: 1, 2: 2, 3: 4, 4: 8, 5: 16}
 
-# Puzzles per collection and mate length: easy mostly mate in one and two, intermediate two and three,
-# hard three to five, mixed every length.
+# Puzzles per collection and mate length: easy mates in one and two, intermediate two and three, hard three
+# to five, mixed every length. These are shares, dealt rarest length first up to COLLECTION_SIZE: hard, which
+# has no short mates to fall back on, gets the larger share of the long ones, and the others fill up with
+# the plentiful short mates. The long mates are rare; a collection short of them is filled up with the
+# other lengths it holds, to COLLECTION_SIZE.
 COLLECTIONS = {
-    "easy": {1: 40, 2: 25},
-    "intermediate": {2: 30, 3: 35},
-    "hard": {3: 30, 4: 20, 5: 14},
-    "mixed": {1: 16, 2: 16, 3: 16, 4: 12, 5: 10},
+    "easy": {1: 75, 2: 75},
+    "intermediate": {2: 75, 3: 15},
+    "hard": {3: 160, 4: 65, 5: 50},
+    "mixed": {1: 30, 2: 30, 3: 10, 4: 10, 5: 5},
 }
 COLLECTION_ORDER = ["easy", "intermediate", "hard", "mixed"]
+COLLECTION_SIZE = 150
+# Extra puzzles of the common lengths kept by the run, to fill up collections short of the long mates.
+FILL_MARGIN = {1: 10, 2: 15, 3: 40, 4: 0, 5: 0}
+# Tails of one line kept per game (each in another collection).
+MAX_TAILS = 4
 
 MAX_PLIES = 200
 PIECE_VALUES = {"p": 1, "n": 3, "b": 3, "r": 5, "q": 9, "k": 0}
@@ -79,6 +108,7 @@ class Engine:
         self.send("setoption name Threads value 1")
         self.send("setoption name Hash value 32")
         self.multipv = None
+        self.verdicts = {}
         self.set_multipv(1)
         self.sync()
 
@@ -107,6 +137,7 @@ class Engine:
             self.multipv = count
 
     def new_game(self):
+        self.verdicts = {}
         self.send("ucinewgame")
         self.sync()
 
@@ -171,11 +202,19 @@ def defender_material(fen):
     return total
 
 
-def verify_line(engine, fen):
-    """Follows the mate from fen. Returns the attacker steps [(fen, mate length, unique, nodes)] and the line,
-    or None when the line is not a clean forced mate of at most five moves."""
+def budget(remaining):
+    """Extra depth and the node limit of the searches that follow a line: long mates (four and five moves)
+    need the deeper searches to be seen at their true length, short ones are cheap."""
+    return (2, 3_000_000) if remaining >= 4 else (0, 1_000_000)
+
+
+def follow_line(engine, fen, hint):
+    """Follows the mate from fen (the attacker to move; hint is the mate length the game's search saw).
+    Returns the attacker steps [{position, remaining, second, nodes}] and the line, or None when the line is
+    not a clean forced mate of at most five moves."""
     _, _, legal = engine.state(fen)
-    results, nodes = engine.search(fen, 24, 3_000_000, 2 if len(legal) > 1 else 1)
+    extra, limit = budget(hint)
+    results, nodes = engine.search(fen, 20 + 2 * extra, limit, 2 if len(legal) > 1 else 1)
     remaining = mate_moves(results[0]) if results else None
     if remaining is None or not 1 <= remaining <= 5:
         return None
@@ -190,23 +229,26 @@ def verify_line(engine, fen):
                     mating.append(move)
             if not mating:
                 return None
-            move, unique = mating[0], len(mating) == 1
+            move, second = mating[0], (1 if len(mating) > 1 else None)
         else:
-            depth = 14 + 2 * remaining
-            results, nodes = engine.search(position, depth, 3_000_000, 2 if len(legal) > 1 else 1)
+            extra, limit = budget(remaining)
+            depth = 12 + extra + 2 * remaining
+            results, nodes = engine.search(position, depth, limit, 2 if len(legal) > 1 else 1)
             if not results or mate_moves(results[0]) != remaining:
                 return None
             move = results[0][2][0]
             second = mate_moves(results[1]) if len(results) > 1 else None
-            unique = not (second is not None and 0 < second <= remaining)
-        steps.append((position, remaining, unique, nodes))
+        steps.append({"position": position, "remaining": remaining, "second": second, "nodes": nodes,
+                      "legal": legal})
         line.append(move)
         position, check, replies = engine.state(position, [move])
+        steps[-1]["after"] = position
         if remaining == 1:
             return (steps, line) if check and not replies else None
         if not replies:
             return None  # stalemate or an early mate: not the line the search promised
-        results, _ = engine.search(position, 12 + 2 * remaining, 3_000_000, 1)
+        extra, limit = budget(remaining)
+        results, _ = engine.search(position, 10 + extra + 2 * remaining, limit, 1)
         if not results or mate_moves(results[0]) != -(remaining - 1):
             return None
         reply = results[0][2][0]
@@ -216,30 +258,70 @@ def verify_line(engine, fen):
         nodes = 0
 
 
-def recheck(puzzle):
-    """A second look at a chosen puzzle: at every player step each other legal move gets a search of its own
-    (Stockfish's mate distances for moves searched side by side are not always the shortest), and none may
-    mate as fast as the line's move."""
-    engine = WORKER_ENGINE[0]
-    engine.new_game()
-    position, line = puzzle["FEN"], puzzle["moves"]
-    steps = (len(line) + 1) // 2
-    for i in range(0, len(line), 2):
-        remaining = steps - i // 2
-        _, _, legal = engine.state(position)
-        for move in legal:
-            if move == line[i]:
-                continue
-            results, _ = engine.search(position, 2 * remaining + 8, 300_000, 1, [move])
-            mate = mate_moves(results[0]) if results else None
-            if mate is not None and 0 < mate <= remaining:
-                return False
-        position, _, _ = engine.state(position, line[i : i + 2])
+def step_is_unique(engine, step, move):
+    """Whether the line's move is the only move that mates within the step's remaining moves. Verdicts are
+    kept per game (lines followed from nearby positions of one game often meet)."""
+    remaining, second = step["remaining"], step["second"]
+    if second is not None and 0 < second <= remaining:
+        return False
+    if remaining == 1:
+        return True  # every legal mate was counted
+    key = (step["position"], move, remaining)
+    if key not in engine.verdicts:
+        engine.verdicts[key] = alternatives_fail(engine, step, move)
+    return engine.verdicts[key]
+
+
+def alternatives_fail(engine, step, move):
+    remaining = step["remaining"]
+    for other in step["legal"]:
+        if other == move:
+            continue
+        limit = 300_000 if remaining >= 4 else 200_000
+        results, _ = engine.search(step["position"], 2 * remaining + 8, limit, 1, [other])
+        mate = mate_moves(results[0]) if results else None
+        if mate is not None and 0 < mate <= remaining:
+            return False
     return True
 
 
-def recheck_worker(puzzle):
-    return recheck(puzzle)
+def puzzle_options(engine, fen, previous, hint, rng):
+    """The fair puzzles of the mate from fen: {mate length: puzzle}. previous is (FEN, move) of the weak
+    side's move that led to fen; hint the mate length expected there."""
+    followed = follow_line(engine, fen, hint)
+    if followed is None:
+        return {}
+    steps, line = followed
+    options = {}
+    for i in range(len(steps) - 1, -1, -1):
+        step = steps[i]
+        if not step_is_unique(engine, step, line[2 * i]):
+            break
+        length = step["remaining"]
+        fields = step["position"].split()
+        halfmove, fullmove = int(fields[4]), int(fields[5])
+        if halfmove + 2 * length > 90 or fullmove > 120:
+            continue
+        if defender_material(step["position"]) < 3:
+            continue
+        if i == 0:
+            start, opening = previous
+        else:
+            start, opening = steps[i - 1]["after"], line[2 * i - 1]
+        nodes = step["nodes"]
+        effort = 0 if nodes <= 0 else max(0.0, min(250.0, 70.0 * math.log10(max(1.0, nodes / 2000.0))))
+        base = {1: 900, 2: 1300, 3: 1600, 4: 1850, 5: 2050}[length]
+        rating = int(round(base + effort + rng.uniform(-60, 60)))
+        popularity = int(round(rng.uniform(62, 99)))
+        options[length] = {
+            "FEN": start,
+            "moves": [opening] + line[2 * i:],
+            "type": TYPE_FLAGS[length],
+            "popularity": popularity,
+            "rating": rating,
+            "perspective": 1 if fields[1] == "w" else 0,
+        }
+    return options
 
 
 def pick_weighted(rng, moves, weights):
@@ -255,6 +337,8 @@ def play_game(seed, index, engine):
     opening_plies = rng.randint(4, 12)
     blunder_rate = rng.uniform(0.15, 0.4)
     attempts, next_try = 0, 0
+    previous = None
+    history = []  # (FEN, previous) of the strong side's earlier positions
     for ply in range(MAX_PLIES):
         fen, _, legal = engine.state(fen)
         if not legal:
@@ -271,8 +355,16 @@ def play_game(seed, index, engine):
             if mate is None and results[0][1] >= 500 and ply >= 16:
                 # A clearly winning side often has a longer mate than the quick search sees.
                 mate = mate_moves(engine.search(fen, 16, 800_000, 1)[0][0])
-            if mate is not None and 1 <= mate <= 5 and ply >= 16 and ply >= next_try:
-                options = puzzle_options(engine, fen, rng)
+            if mate is not None and 1 <= mate <= 5 and ply >= 16 and ply >= next_try and previous:
+                # The strong side's positions one and two moves earlier often held a longer mate already.
+                options = {}
+                for back in (2, 1):
+                    # Only for the rare long mates (four and five moves); the short ones are plentiful.
+                    if 4 <= mate + back <= 5 and len(history) >= back:
+                        for length, puzzle in puzzle_options(engine, *history[-back], mate + back, rng).items():
+                            options.setdefault(length, puzzle)
+                for length, puzzle in puzzle_options(engine, fen, previous, mate, rng).items():
+                    options.setdefault(length, puzzle)
                 if options:
                     return options
                 attempts += 1
@@ -280,46 +372,18 @@ def play_game(seed, index, engine):
                     return {}
                 next_try = ply + 6
             move = results[0][2][0]
+            if previous:
+                history.append((fen, previous))
         else:
             results, _ = engine.search(fen, 6, 200_000, min(4, len(legal)))
             if rng.random() < blunder_rate and len(results) > 1:
                 move = pick_weighted(rng, [r[2][0] for r in results[1:]], [3, 2, 1][: len(results) - 1])
             else:
                 move = results[0][2][0]
+        if side != strong:
+            previous = (fen, move)
         fen, _, _ = engine.state(fen, [move])
     return {}
-
-
-def puzzle_options(engine, fen, rng):
-    verified = verify_line(engine, fen)
-    if verified is None:
-        return {}
-    steps, line = verified
-    options = {}
-    # A tail from step i is fair when every attacker step from i on is unique.
-    for i in range(len(steps) - 1, -1, -1):
-        position, length, unique, nodes = steps[i]
-        if not unique:
-            break
-        fields = position.split()
-        halfmove, fullmove = int(fields[4]), int(fields[5])
-        if halfmove + 2 * length > 90 or fullmove > 120:
-            continue
-        if defender_material(position) < 3:
-            continue
-        effort = 0 if nodes <= 0 else max(0.0, min(250.0, 70.0 * math.log10(max(1.0, nodes / 2000.0))))
-        base = {1: 900, 2: 1300, 3: 1600, 4: 1850, 5: 2050}[length]
-        rating = int(round(base + effort + rng.uniform(-60, 60)))
-        popularity = int(round(rng.uniform(62, 99)))
-        options[length] = {
-            "FEN": position,
-            "moves": line[2 * i:],
-            "type": TYPE_FLAGS[length],
-            "popularity": popularity,
-            "rating": rating,
-            "perspective": 1 if fields[1] == "w" else 0,
-        }
-    return options
 
 
 def worker(args):
@@ -346,93 +410,191 @@ def puzzle_id(fen):
     return "tv" + text
 
 
+def pool_needs():
+    return {
+        length: sum(table.get(length, 0) for table in COLLECTIONS.values()) + FILL_MARGIN[length]
+        for length in TYPE_FLAGS
+    }
+
+
+def take_options(options, found, need, seen_fens, game):
+    """Keeps up to MAX_TAILS tails of one game, the rarest lengths first (by how far each is from its need)."""
+    order = sorted(options, key=lambda length: (len(found[length]) / need[length], -length))
+    taken = []
+    for length in order:
+        puzzle = options[length]
+        if len(taken) == MAX_TAILS or len(found[length]) >= need[length] or puzzle["FEN"] in seen_fens:
+            continue
+        seen_fens.add(puzzle["FEN"])
+        found[length].append({"game": game, **puzzle})
+        taken.append(found[length][-1])
+    return taken
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seed", type=int, default=20261226)
-    parser.add_argument("--workers", type=int, default=8)
-    parser.add_argument("--max-games", type=int, default=786)
+    parser.add_argument("--workers", type=int, default=4)
+    parser.add_argument("--max-games", type=int, default=2400)
+    parser.add_argument("--minutes", type=float, default=0, help="stop after this long (0: no limit)")
+    parser.add_argument("--write-only", action="store_true", help="deal out the found puzzles again")
+    parser.add_argument("--earlier", nargs="*", default=[],
+                        help="earlier collection files (lines starting with the player's move) to take lines from")
+    parser.add_argument("--found", default=str(Path(__file__).resolve().parent / "found.jsonl"))
     parser.add_argument("--out", default=str(Path(__file__).resolve().parents[2] / "assets" / "puzzles"))
     args = parser.parse_args()
 
-    need = {length: sum(table.get(length, 0) for table in COLLECTIONS.values()) for length in TYPE_FLAGS}
+    found_path, out = Path(args.found), Path(args.out)
+    need = pool_needs()
+    earlier = {}
+    if args.earlier:
+        engine = Engine(find_stockfish())
+        earlier = earlier_lines(args.earlier, engine)
+        engine.close()
+        print("earlier lines: " + " ".join(f"m{k}={len(v)}" for k, v in earlier.items()), flush=True)
+    if args.write_only:
+        found = {length: [] for length in TYPE_FLAGS}
+        for text in found_path.read_text(encoding="ascii").splitlines():
+            puzzle = json.loads(text)
+            found[len(puzzle["moves"]) // 2].append(puzzle)
+        write_collections(merged(found, earlier), out)
+        return
+
     found = {length: [] for length in TYPE_FLAGS}
     seen_fens = set()
     started = time.time()
     games = 0
     path = find_stockfish()
-    with multiprocessing.Pool(args.workers, initializer=init_worker, initargs=(path,)) as pool:
+    with found_path.open("w", encoding="ascii") as log, multiprocessing.Pool(
+        args.workers, initializer=init_worker, initargs=(path,)
+    ) as pool:
         jobs = ((args.seed, index) for index in range(args.max_games))
         for index, options in pool.imap(worker, jobs, chunksize=1):
             games += 1
-            # One puzzle per game, of the length that is furthest from its target.
-            candidates = [
-                (len(found[length]) / need[length], length)
-                for length, puzzle in options.items()
-                if len(found[length]) < need[length] and puzzle["FEN"] not in seen_fens
-            ]
-            if candidates:
-                _, length = min(candidates)
-                seen_fens.add(options[length]["FEN"])
-                found[length].append(options[length])
+            for puzzle in take_options(options, found, need, seen_fens, index):
+                log.write(json.dumps(puzzle) + "\n")
+            log.flush()
             if games % 25 == 0:
                 counts = " ".join(f"m{k}={len(v)}/{need[k]}" for k, v in found.items())
                 print(f"[{time.time() - started:6.0f}s] games {games}: {counts}", flush=True)
+                write_collections(merged(found, earlier), out, quiet=True)
             if all(len(found[length]) >= need[length] for length in need):
                 break
+            if args.minutes and time.time() - started > 60 * args.minutes:
+                break
+        pool.terminate()
 
-    # Leaving the pool stops the games still running; the second look gets a fresh one.
     counts = " ".join(f"m{k}={len(v)}/{need[k]}" for k, v in found.items())
     print(f"found after {games} games: {counts}", flush=True)
-    with multiprocessing.Pool(args.workers, initializer=init_worker, initargs=(path,)) as pool:
-        found = recheck_all(pool, found)
-    write_collections(found, Path(args.out))
+    write_collections(merged(found, earlier), out)
     print(f"{games} games in {time.time() - started:.0f}s")
 
 
-def recheck_all(pool, found):
-    """Drops the puzzles whose second look finds another solution as fast."""
-    kept = {}
-    for length, puzzles in found.items():
-        verdicts = pool.map(recheck_worker, puzzles, chunksize=1)
-        kept[length] = [puzzle for puzzle, fair in zip(puzzles, verdicts) if fair]
-        print(f"m{length}: {len(puzzles) - len(kept[length])} of {len(puzzles)} dropped by the second look", flush=True)
-    return kept
+def deal(found):
+    """Deals the found puzzles out to the collections: every collection its share of each length, the
+    rarest lengths first, two puzzles of one game in one collection only when their lengths differ by two
+    moves or more; then fills each collection up to its size with what is left of the lengths it holds."""
+    chosen = {name: [] for name in COLLECTION_ORDER}
+    games = {name: {} for name in COLLECTION_ORDER}  # game -> mate lengths taken from it
+    left = {length: list(found[length]) for length in TYPE_FLAGS}
+
+    def place(name, puzzle):
+        chosen[name].append(puzzle)
+        games[name].setdefault(puzzle["game"], []).append(len(puzzle["moves"]) // 2)
+
+    def fits(name, puzzle):
+        # Two tails of one line share a collection only when they are at least two moves apart.
+        length = len(puzzle["moves"]) // 2
+        return all(abs(length - other) >= 2 for other in games[name].get(puzzle["game"], []))
+
+    for length in sorted(TYPE_FLAGS, key=lambda k: len(found[k]) / max(1, pool_needs()[k])):
+        rest = []
+        for puzzle in left[length]:
+            open_names = [
+                name
+                for name in COLLECTION_ORDER
+                if sum(1 for p in chosen[name] if len(p["moves"]) // 2 == length) < COLLECTIONS[name].get(length, 0)
+                and len(chosen[name]) < COLLECTION_SIZE
+                and fits(name, puzzle)
+            ]
+            if open_names:
+                place(min(open_names, key=lambda name: len(chosen[name]) / COLLECTION_SIZE), puzzle)
+            else:
+                rest.append(puzzle)
+        left[length] = rest
+    # Hard first: it has only the long mates to fill up with.
+    for name in ["hard", "intermediate", "easy", "mixed"]:
+        # Fill up one puzzle at a time from the length furthest below its share.
+        while len(chosen[name]) < COLLECTION_SIZE:
+            usable = {
+                length: [p for p in left[length] if fits(name, p)] for length in COLLECTIONS[name]
+            }
+            lengths = [length for length in usable if usable[length]]
+            if not lengths:
+                break
+            counts = {k: sum(1 for p in chosen[name] if len(p["moves"]) // 2 == k) for k in lengths}
+            length = min(lengths, key=lambda k: (counts[k] / COLLECTIONS[name][k], k))
+            puzzle = usable[length][0]
+            left[length].remove(puzzle)
+            place(name, puzzle)
+    return chosen
 
 
-def share_out(length, available):
-    """How many puzzles of one mate length each collection gets: its target, or when the games ran out first,
-    a share of what was found in proportion to the targets (the earlier collections take the remainder)."""
-    wanted = {name: COLLECTIONS[name].get(length, 0) for name in COLLECTION_ORDER}
-    total = sum(wanted.values())
-    if available >= total:
-        return wanted
-    shares = {name: available * count // total for name, count in wanted.items()}
-    left = available - sum(shares.values())
-    for name in COLLECTION_ORDER:
-        if left and wanted[name]:
-            shares[name] += 1
-            left -= 1
-    return shares
+def earlier_lines(paths, engine):
+    """The lines of earlier collection files, whose lines start with the player's move (2n - 1 moves for a
+    mate in n, every player step judged as above when they were made), as puzzles of this format: after each
+    player move of a mate in n >= 2 the rest of the line is a mate in fewer moves that starts with the
+    defender's best reply. The tails of one line count as one game (never two in one collection)."""
+    found = {length: [] for length in TYPE_FLAGS}
+    for path in paths:
+        for puzzle in json.loads(Path(path).read_text(encoding="ascii"))["puzzles"]:
+            moves = puzzle["moves"]
+            length = (len(moves) + 1) // 2
+            if len(moves) != 2 * length - 1:
+                continue
+            base = {1: 900, 2: 1300, 3: 1600, 4: 1850, 5: 2050}
+            # Every tail after a player move: the defender's reply, then a mate in `tail` moves.
+            for tail in range(length - 1, 0, -1):
+                played = 2 * (length - tail) - 1
+                start, _, _ = engine.state(puzzle["FEN"], moves[:played])
+                found[tail].append({
+                    "game": "earlier:" + puzzle["Id"],
+                    "FEN": start,
+                    "moves": moves[played:],
+                    "type": TYPE_FLAGS[tail],
+                    "popularity": puzzle["popularity"],
+                    "rating": puzzle["rating"] - base[length] + base[tail],
+                    "perspective": puzzle["perspective"],
+                })
+    return found
 
 
-def write_collections(found, out):
-    """Deals the puzzles out in the order they were found, then orders each collection by rating."""
+def merged(found, earlier):
+    """This run's puzzles first, then the earlier lines; a position already taken is not taken again."""
+    seen, pool = set(), {length: [] for length in TYPE_FLAGS}
+    for source in (found, earlier):
+        for length in TYPE_FLAGS:
+            for puzzle in source.get(length, []):
+                if puzzle["FEN"] not in seen:
+                    seen.add(puzzle["FEN"])
+                    pool[length].append(puzzle)
+    return pool
+
+
+def write_collections(found, out, quiet=False):
+    """Writes each collection ordered by rating, one puzzle a line (easy to read and to compare)."""
     out.mkdir(parents=True, exist_ok=True)
-    shares = {length: share_out(length, len(found[length])) for length in TYPE_FLAGS}
-    taken = {length: 0 for length in TYPE_FLAGS}
-    for name in COLLECTION_ORDER:
-        puzzles = []
-        for length in COLLECTIONS[name]:
-            count = shares[length][name]
-            for puzzle in found[length][taken[length] : taken[length] + count]:
-                puzzles.append({"Id": puzzle_id(puzzle["FEN"]), **puzzle})
-            taken[length] += count
-        puzzles.sort(key=lambda p: (p["rating"], p["Id"]))
-        # One puzzle a line keeps the files easy to read and to compare.
-        lines = ",\n".join("    " + json.dumps(puzzle) for puzzle in puzzles)
+    for name, puzzles in deal(found).items():
+        records = [
+            {"Id": puzzle_id(p["FEN"]), **{k: v for k, v in p.items() if k != "game"}} for p in puzzles
+        ]
+        records.sort(key=lambda p: (p["rating"], p["Id"]))
+        lines = ",\n".join("    " + json.dumps(record) for record in records)
         text = '{\n  "puzzles": [\n' + lines + "\n  ]\n}\n"
         (out / f"puzzles_{name}.json").write_text(text, encoding="ascii")
-        print(f"{name}: {len(puzzles)} puzzles " + str({k: shares[k][name] for k in COLLECTIONS[name]}))
+        if not quiet:
+            counts = {k: sum(1 for p in puzzles if len(p["moves"]) // 2 == k) for k in COLLECTIONS[name]}
+            print(f"{name}: {len(puzzles)} puzzles {counts}")
 
 
 if __name__ == "__main__":

@@ -14,19 +14,28 @@
 #include "game/core/LoadingScene.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "game/events/EventContainers.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/ai/AIManager.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/gameview/GameViewGameController.h"
+#include "game/gameplay/lessons/LearningLessonsManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/network/ServiceHooks.h"
+#include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 #include <string>
@@ -120,25 +129,63 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
                                 .AddComponent<Gameplay::GameView::GameViewGameController>());
     built.gameplay->SetControllers(built.play, built.replay);
 
-    // 9. The screens; the first one is shown by the start-up.
+    // 9. The weekly race and the rewards; their containers load with the data manager's late ones.
+    built.data->AddLateContainer(GameEvents::EventContainers::gameEventsData());
+    built.data->AddLateContainer(GameEvents::EventContainers::horseRaceData());
+    // The race asks the screen manager through lookups, so it does not depend on which is built first.
+    GameEvents::HorseRaceEventHandler::Services race;
+    race.isRaceScreenDisplayed = [] {
+        return UI::ScreenManager::HasInstance() &&
+               UI::ScreenManager::Instance()->isDisplayingScreen(UI::ScreenType::HorseRaceEventScreen, false);
+    };
+    race.showScreen = [](UI::ScreenType type) {
+        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->ShowScreen(type);
+    };
+    race.closeTopScreen = [] {
+        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->CloseScreen(1);
+    };
+    built.horseRace = HandleOf(scene.CreateObject("HorseRaceEventHandler")
+                                   .AddComponent<GameEvents::HorseRaceEventHandler>(std::move(race)));
+    built.events = HandleOf(
+        scene.CreateObject("GameEventsManager").AddComponent<GameEvents::GameEventsManager>(built.horseRace));
+    built.rewards = HandleOf(scene.CreateObject("RewardsManager").AddComponent<Rewards::RewardsManager>());
+    // The puzzles and the lessons.
+    Gameplay::Puzzles::PuzzlesManager::Services puzzles;
+    if (auto configuration = Gameplay::Puzzles::PuzzlesConfiguration::Load())
+        puzzles.configuration = std::move(configuration).Value();
+    else
+        Platform::Log::Error(fmt::format("[PuzzlesManager] {}", configuration.Message()));
+    puzzles.reportNonFatal = services.reportNonFatal;
+    built.puzzles = HandleOf(scene.CreateObject("PuzzlesManager")
+                                 .AddComponent<Gameplay::Puzzles::PuzzlesManager>(std::move(puzzles)));
+    Gameplay::Lessons::LearningLessonsManager::Services lessons;
+    if (auto table = Gameplay::Lessons::TutorialLessonSettings::Load())
+        lessons.tutorialSettings = std::move(table).Value();
+    else
+        Platform::Log::Error(fmt::format("[LearningLessonsManager] {}", table.Message()));
+    built.lessons =
+        HandleOf(scene.CreateObject("LearningLessonsManager")
+                     .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
+
+    // 10. The screens; the first one is shown by the start-up.
     ScreenServices screens;
     screens.breadcrumb = services.breadcrumb;
     screens.data = built.data.Get();
     built.screens = BuildScreens(scene, screens);
 
-    // 10. The reports.
+    // 11. The reports.
     Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,
                                                   services.sdk.advertisingId};
     built.analytics = HandleOf(
         scene.CreateObject("AnalyticsManager").AddComponent<Analytics::AnalyticsManager>(std::move(reports)));
 
-    // 11. The consent; it survives scene changes.
+    // 12. The consent; it survives scene changes.
     Consent::ConsentManager::Services consent{services.sdk.consent, services.consentFlowWithoutServer,
                                               services.consentPlatformWithoutServer};
     built.consent = HandleOf(
         scene.CreateObject("ConsentManager").AddComponent<Consent::ConsentManager>(std::move(consent)));
 
-    // 12. The ads; they survive scene changes and start once consent is settled.
+    // 13. The ads; they survive scene changes and start once consent is settled.
     if (services.sdk.mediation) {
         Ads::AdsManager::Services ads{services.sdk.mediation,
                                       services.sdk.headerBidding,
@@ -147,7 +194,7 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
                                       {}};
         built.ads = HandleOf(scene.CreateObject("AdsManager").AddComponent<Ads::AdsManager>(std::move(ads)));
     }
-    // 13. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
+    // 14. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The
     // play and replay controllers bind `startSavedGame` when they join; until then a saved game is kept.
     Data::GameDataInitManager::Hooks init;
     const Platform::Handle<UI::ScreenManager> manager = built.screens;

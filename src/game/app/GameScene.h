@@ -41,6 +41,19 @@ class GameplayGameController;
 namespace Torvane::Gameplay::GameView {
 class GameViewGameController;
 }
+namespace Torvane::GameEvents {
+class HorseRaceEventHandler;
+class GameEventsManager;
+} // namespace Torvane::GameEvents
+namespace Torvane::Rewards {
+class RewardsManager;
+}
+namespace Torvane::Gameplay::Puzzles {
+class PuzzlesManager;
+}
+namespace Torvane::Gameplay::Lessons {
+class LearningLessonsManager;
+}
 namespace Torvane::UI {
 class ScreenManager;
 }
@@ -70,6 +83,11 @@ struct GameScene {
     // The play screen's and the replay screen's controllers, also held by the gameplay manager.
     Platform::Handle<Gameplay::Common::GameplayGameController> play;
     Platform::Handle<Gameplay::GameView::GameViewGameController> replay;
+    Platform::Handle<GameEvents::HorseRaceEventHandler> horseRace;
+    Platform::Handle<GameEvents::GameEventsManager> events;
+    Platform::Handle<Rewards::RewardsManager> rewards;
+    Platform::Handle<Gameplay::Puzzles::PuzzlesManager> puzzles;
+    Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
     Platform::Handle<Analytics::AnalyticsManager> analytics;
@@ -92,12 +110,16 @@ struct GameScene {
 //      ("NetworkManager", "NetworkStatusManager", "APIManager");
 //   7. "GameplayManager", "OrientationController";
 //   8. "AIManager"            - the searches of the computer player and the hints, breadcrumbs;
-//   9. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
+//   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
+//      the data manager's late containers; "RewardsManager"; "PuzzlesManager" - the puzzle collections
+//      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson
+//      table.
+//  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
 //      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
-//  10. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
-//  11. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
-//  12. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event;
-//  13. "GameDataInitManager"  - after the start-up's hand-over, the saved game of slot 0 or the main menu,
+//  11. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
+//  12. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
+//  13. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event;
+//  14. "GameDataInitManager"  - after the start-up's hand-over, the saved game of slot 0 or the main menu,
 //      through the screen manager (and the controllers, once they bind `startSavedGame`).
 // Each manager sits on a root object of its own name. Called from a scene builder, the managers wake when
 // the scene loads; on a live scene they wake at once. Main thread only.

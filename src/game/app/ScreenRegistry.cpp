@@ -2,12 +2,21 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/dialogs/menu/BuyHintsDialog.h"
+#include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
+#include "game/ui/dialogs/menu/MenuDialogs.h"
+#include "game/ui/dialogs/menu/RateUsDialog.h"
+#include "game/ui/events/EventPrizeCollectScreen.h"
+#include "game/ui/events/HorseRaceEventDialogs.h"
+#include "game/ui/events/HorseRaceEventScreen.h"
+#include "game/ui/events/RewardOfferScreen.h"
 #include "game/ui/screens/BlockerScreen.h"
 #include "game/ui/screens/DeveloperToolsScreen.h"
 #include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -35,6 +44,32 @@ constexpr std::array REGISTRY{
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
+    ScreenRegistration{ScreenType::Settings, "Settings",
+                       &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
+                       &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
+    ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
+                       &Build<UI::Dialogs::UpdateRequiredDialog, ScreenType::UpdateRequiredDialog>},
+    ScreenRegistration{ScreenType::ExitAppDialog, "ExitAppDialog",
+                       &Build<UI::Dialogs::ExitAppDialog, ScreenType::ExitAppDialog>},
+    ScreenRegistration{ScreenType::BuyHintsDialog, "BuyHintsDialog",
+                       &Build<UI::Dialogs::BuyHintsDialog, ScreenType::BuyHintsDialog>},
+    ScreenRegistration{ScreenType::RateUSDialog, "RateUSDialog",
+                       &Build<UI::Dialogs::RateUsDialog, ScreenType::RateUSDialog>},
+    ScreenRegistration{ScreenType::RateUSDialogResponse, "RateUSDialogResponse",
+                       &Build<UI::Dialogs::RateUsDialogResponse, ScreenType::RateUSDialogResponse>},
+    ScreenRegistration{ScreenType::ResetStatsDialog, "ResetStatsDialog",
+                       &Build<UI::Dialogs::ResetStatsDialog, ScreenType::ResetStatsDialog>},
+    ScreenRegistration{ScreenType::LanguageSelectorDialog, "LanguageSelectorDialog",
+                       &Build<UI::Dialogs::LanguageSelectorDialog, ScreenType::LanguageSelectorDialog>},
+    ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
+                       &Build<UI::RewardOfferScreen, ScreenType::RewardOffer>},
+    ScreenRegistration{ScreenType::EventPrizeCollect, "EventPrizeCollect",
+                       &Build<UI::EventPrizeCollectScreen, ScreenType::EventPrizeCollect>},
+    ScreenRegistration{ScreenType::HorseRaceEventDialog, "HorseRaceEventDialog",
+                       &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
+    ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",
+                       &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 

@@ -72,7 +72,8 @@ TEST_F(GameSceneTest, TheRealSceneRunsHeadlessWithoutAWarning) {
     ASSERT_TRUE(harness.Scenes().LoadScene(std::string(App::GAME_SCENE)));
     for (const char* name :
          {"EventExecutor", "DataManager", "LocalizationManager", "AudioManager", "NetworkManager",
-          "NetworkStatusManager", "APIManager", "GameplayManager", "OrientationController", "AIManager"})
+          "NetworkStatusManager", "APIManager", "GameplayManager", "OrientationController", "AIManager",
+          "HorseRaceEventHandler", "GameEventsManager", "RewardsManager"})
         EXPECT_NE(harness.GetRuntime().FindObjectByName(name), nullptr) << name;
     ASSERT_TRUE(Data::DataManager::HasInstance());
     ASSERT_TRUE(Utility::EventExecutor::HasInstance());

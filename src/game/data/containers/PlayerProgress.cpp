@@ -83,8 +83,15 @@ void PlayerProgress::SetPuzzleProgress(std::string_view id, PuzzleState state, P
 
 PuzzleProgress* PlayerProgress::GetPuzzleProgress(int puzzleIndex, std::string_view puzzleId,
                                                   std::optional<PuzzleDifficulty> managerDifficulty) {
-    if (puzzleIndex >= 0 && puzzleIndex < static_cast<int>(puzzlesProgress.size()))
+    // The entries of every collection share one list, in the order they were first met, so a puzzle's
+    // position in its collection says nothing about where its entry is: with an id the entry is found by it.
+    if (!puzzleId.empty()) {
+        if (PuzzleProgress* found =
+                FindRecord(puzzlesProgress, [&](const PuzzleProgress& p) { return p.puzzleID == puzzleId; }))
+            return found;
+    } else if (puzzleIndex >= 0 && puzzleIndex < static_cast<int>(puzzlesProgress.size())) {
         return &puzzlesProgress[static_cast<std::size_t>(puzzleIndex)];
+    }
     if (!managerDifficulty || puzzleId.empty()) return nullptr;
     puzzlesProgress.push_back(PuzzleProgress{std::string(puzzleId), PuzzleState::Locked, *managerDifficulty});
     return &puzzlesProgress.back();

@@ -97,8 +97,8 @@ public:
     int PreviousProgressLevel() const;
 
     void SetPuzzleProgress(std::string_view id, PuzzleState state, PuzzleDifficulty difficulty);
-    // The entry at that position; else, when a puzzles manager runs (its selected difficulty given) and the
-    // id is not empty, a new locked entry; else none.
+    // The entry of that puzzle id (the position is used only when no id is given); else, when a puzzles
+    // manager runs (its selected difficulty given) and the id is not empty, a new locked entry; else none.
     PuzzleProgress* GetPuzzleProgress(int puzzleIndex, std::string_view puzzleId,
                                       std::optional<PuzzleDifficulty> managerDifficulty);
     TutorialProgress& GetTutorialProgress(Gameplay::Lessons::TutorialID id);

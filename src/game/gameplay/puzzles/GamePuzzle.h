@@ -10,8 +10,8 @@
 namespace Torvane::Gameplay::Puzzles {
 
 // One puzzle of a collection file: a position and the whole forced line in UCI text, both colours
-// alternately, starting with the side to move, which is also the player's colour (perspective 1 White,
-// 0 Black).
+// alternately, starting with the side to move. In the shipped collections that is the opponent: its move
+// leads into a forced mate by the player (perspective 1 White, 0 Black), so a mate in n has 2n moves.
 struct GamePuzzle {
     std::string Id;
     std::string FEN;

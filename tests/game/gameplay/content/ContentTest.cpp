@@ -6,6 +6,7 @@
 #include "game/gameplay/lessons/TutorialLessonSettings.h"
 #include "game/gameplay/puzzles/GamePuzzleCollection.h"
 #include "game/gameplay/puzzles/PuzzleMove.h"
+#include "game/gameplay/puzzles/PuzzleValidation.h"
 #include "game/gameplay/puzzles/PuzzlesConfiguration.h"
 #include "platform/io/Json.h"
 #include "platform/io/Resources.h"
@@ -124,8 +125,9 @@ TEST(PuzzleContent, FourCollectionsOfAPlayableSize) {
     const std::vector<NamedCollection> collections = LoadCollections();
     ASSERT_EQ(collections.size(), 4u);
     for (const NamedCollection& named : collections) {
-        EXPECT_GE(named.collection.puzzles.size(), 15u) << named.asset;
-        EXPECT_LE(named.collection.puzzles.size(), 200u) << named.asset;
+        // Well beyond the level grid's window rules (the window moves after 15 puzzles, then every 5).
+        EXPECT_GE(named.collection.puzzles.size(), 60u) << named.asset;
+        EXPECT_LE(named.collection.puzzles.size(), 250u) << named.asset;
     }
 }
 
@@ -153,16 +155,19 @@ TEST(PuzzleContent, EveryPuzzleIsAForcedMateOfItsLengthWithOneSolution) {
         for (const Puzzles::GamePuzzle& puzzle : named.collection.puzzles) {
             SCOPED_TRACE(named.asset + " " + puzzle.Id + " " + puzzle.FEN);
             ASSERT_TRUE(puzzle.IsValid());
+            EXPECT_EQ(Puzzles::FindPuzzleFault(puzzle), "") << "the game would leave it out";
             EXPECT_TRUE(ids.insert(puzzle.Id).second) << "duplicate id";
             EXPECT_TRUE(positions.insert(puzzle.FEN).second) << "duplicate position";
             ASSERT_TRUE(NotationUtility::IsValidFEN(puzzle.FEN));
             const int steps = puzzle.CountStepsByType();
             ASSERT_GE(steps, 1) << "unknown type " << static_cast<int>(puzzle.type);
-            ASSERT_EQ(puzzle.moves.size(), static_cast<std::size_t>(2 * steps - 1));
-            EXPECT_EQ(puzzle.perspective, puzzle.GetStartColor());
+            // The opponent (the FEN's side to move) plays first; then the player mates in `steps` moves.
+            ASSERT_EQ(puzzle.moves.size(), static_cast<std::size_t>(2 * steps));
+            ASSERT_LE(puzzle.perspective, 1);
+            EXPECT_EQ(puzzle.perspective, 1 - puzzle.GetStartColor());
 
             board->LoadPosition(puzzle.FEN);
-            EXPECT_EQ(board->sideToMove, puzzle.perspective);
+            EXPECT_NE(board->sideToMove, puzzle.perspective);
             // Clocks the engine reads as signed bytes, and no fifty-move draw before the mate.
             EXPECT_LE(board->FullMoveCounter, 127);
             EXPECT_LT(board->HalfMoveClock + static_cast<int>(puzzle.moves.size()), 100);
@@ -178,7 +183,8 @@ TEST(PuzzleContent, EveryPuzzleIsAForcedMateOfItsLengthWithOneSolution) {
                 EXPECT_EQ(lineMoves[ply].move, move);
                 EXPECT_EQ(lineMoves[ply].playerColor, board->sideToMove);
                 EXPECT_EQ(MoveUtility::GetUCIMove(move), text) << "not in the engine's own spelling";
-                const bool playerMove = ply % 2 == 0;
+                const bool playerMove = ply % 2 == 1;
+                EXPECT_EQ(board->sideToMove == puzzle.perspective, playerMove);
                 const int remaining = steps - static_cast<int>(ply / 2);
                 if (playerMove && remaining <= EXHAUSTIVE_UNIQUENESS) {
                     EXPECT_TRUE(OtherSolutions(*board, move, remaining).empty())
@@ -191,13 +197,15 @@ TEST(PuzzleContent, EveryPuzzleIsAForcedMateOfItsLengthWithOneSolution) {
                 }
             }
             EXPECT_TRUE(IsCheckmate(*board)) << "the line does not end in checkmate";
+            EXPECT_NE(board->sideToMove, puzzle.perspective) << "the player is the one mated";
         }
     }
-    EXPECT_GE(ids.size(), 60u);
+    EXPECT_GE(ids.size(), 440u);
 }
 
 TEST(PuzzleContent, ShortPuzzlesCannotBeSolvedFaster) {
-    // The line's first move mates in exactly the puzzle's length: no quicker mate is hidden in it.
+    // After the opponent's first move the player mates in exactly the puzzle's length: no quicker mate is
+    // hidden in it.
     auto board = std::make_unique<ChessBoard>();
     for (const NamedCollection& named : LoadCollections()) {
         for (const Puzzles::GamePuzzle& puzzle : named.collection.puzzles) {
@@ -206,6 +214,9 @@ TEST(PuzzleContent, ShortPuzzlesCannotBeSolvedFaster) {
                 continue;
             SCOPED_TRACE(named.asset + " " + puzzle.Id + " " + puzzle.FEN);
             board->LoadPosition(puzzle.FEN);
+            const std::uint16_t opening = MoveUtility::ParseLegalMove(*board, puzzle.moves.front());
+            ASSERT_NE(opening, 0);
+            ASSERT_TRUE(board->MakeMove(opening));
             EXPECT_FALSE(MatesWithin(*board, steps - 1));
         }
     }
