@@ -18,7 +18,9 @@
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/ai/AIManager.h"
+#include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/gameview/GameViewGameController.h"
 #include "game/gameplay/lessons/LearningLessonsManager.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
@@ -120,6 +122,13 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     ai.breadcrumb = services.breadcrumb;
     built.ai = HandleOf(scene.CreateObject("AIManager").AddComponent<Gameplay::AI::AIManager>(std::move(ai)));
 
+    // 8b. The play and replay controllers; their screens hand them the board views.
+    built.play = HandleOf(scene.CreateObject("GameplayGameController")
+                              .AddComponent<Gameplay::Common::GameplayGameController>());
+    built.replay = HandleOf(scene.CreateObject("GameViewGameController")
+                                .AddComponent<Gameplay::GameView::GameViewGameController>());
+    built.gameplay->SetControllers(built.play, built.replay);
+
     // 9. The weekly race and the rewards; their containers load with the data manager's late ones.
     built.data->AddLateContainer(GameEvents::EventContainers::gameEventsData());
     built.data->AddLateContainer(GameEvents::EventContainers::horseRaceData());
@@ -195,6 +204,17 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     };
     init.showScreen = [manager](UI::ScreenType type) {
         if (UI::ScreenManager* live = manager.Get()) live->ShowScreen(type, false);
+    };
+    const Platform::Handle<Gameplay::Core::GameController> play = built.play;
+    const Platform::Handle<Gameplay::Core::GameController> replay = built.replay;
+    init.startSavedGame = [play, replay](const Gameplay::Data::ChessGameData& game) {
+        Gameplay::Core::GameController* controller = game.targetScreen == UI::ScreenType::Game ? play.Get()
+                                                     : game.targetScreen == UI::ScreenType::GameView
+                                                         ? replay.Get()
+                                                         : nullptr;
+        if (controller == nullptr) return false;
+        controller->StartGame();
+        return true;
     };
     built.dataInit = HandleOf(
         scene.CreateObject("GameDataInitManager").AddComponent<Data::GameDataInitManager>(std::move(init)));

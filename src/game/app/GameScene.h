@@ -35,6 +35,12 @@ class OrientationController;
 namespace Torvane::Gameplay::AI {
 class AIManager;
 }
+namespace Torvane::Gameplay::Common {
+class GameplayGameController;
+}
+namespace Torvane::Gameplay::GameView {
+class GameViewGameController;
+}
 namespace Torvane::GameEvents {
 class HorseRaceEventHandler;
 class GameEventsManager;
@@ -74,6 +80,9 @@ struct GameScene {
     Platform::Handle<Gameplay::Core::GameplayManager> gameplay;
     Platform::Handle<Gameplay::TwoPlayers::OrientationController> orientation;
     Platform::Handle<Gameplay::AI::AIManager> ai;
+    // The play screen's and the replay screen's controllers, also held by the gameplay manager.
+    Platform::Handle<Gameplay::Common::GameplayGameController> play;
+    Platform::Handle<Gameplay::GameView::GameViewGameController> replay;
     Platform::Handle<GameEvents::HorseRaceEventHandler> horseRace;
     Platform::Handle<GameEvents::GameEventsManager> events;
     Platform::Handle<Rewards::RewardsManager> rewards;

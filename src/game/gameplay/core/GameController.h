@@ -189,6 +189,10 @@ protected:
 
     void ResetGameState();
     void DeleteGameState();
+    // Puts the game at the position after history entry `index` (-1 the start of the kept history) in one
+    // step, without touching the played-move list; the board view is left to the caller. False when the
+    // index is out of range or a kept move does not replay.
+    bool JumpToHistoryIndex(int index);
     // False when the slot's record does not replay: it is dropped (and logged) and the board is reset.
     bool LoadGameState();
 

@@ -77,6 +77,32 @@ void GameController::AfterRewind() {
     (void)ValidateEndGame(true);
 }
 
+bool GameController::JumpToHistoryIndex(int index) {
+    if (m_moveInPipeline || index < -1 || index >= m_gamehistory.Count()) return false;
+    ChessBoard board;
+    board.LoadPosition(m_historyStartFEN);
+    for (int i = 0; i <= index; ++i) {
+        if (!board.MakeMove(m_gamehistory[i].LastMove)) {
+            Platform::Log::Warning(fmt::format("[GameController] jump: history entry {} does not replay", i));
+            return false;
+        }
+    }
+    if (ChessPlayer* player = GetPlayerInTurn()) player->OnTurnExit();
+    *m_board = board;
+    if (m_aiAllowed) {
+        AIController::NewGame(m_historyStartFEN);
+        for (int i = 0; i <= index; ++i) AIController::MakeMoveInBoard(m_gamehistory[i].LastMove);
+    }
+    BumpTurn();
+    m_gamehistory.SetIndex(index);
+    m_repetitionIndex = index;
+    m_movesPlayedIndex = index;
+    m_boardFEN = NotationUtility::GenerateFEN(*m_board);
+    m_sideToMove = m_board->sideToMove;
+    GenerateMoves();
+    return true;
+}
+
 bool GameController::Undo() {
     if (m_moveInPipeline) {
         Platform::Log::Info("[GameController] undo: a move is being played");
