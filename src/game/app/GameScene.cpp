@@ -26,8 +26,10 @@
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/network/ServiceHooks.h"
+#include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/unlockables/UnlockeablesController.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -149,6 +151,18 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.events = HandleOf(
         scene.CreateObject("GameEventsManager").AddComponent<GameEvents::GameEventsManager>(built.horseRace));
     built.rewards = HandleOf(scene.CreateObject("RewardsManager").AddComponent<Rewards::RewardsManager>());
+    // The play controller's end-of-game calls: the race point, the rewarded ad's readiness for the revive
+    // offer, and the hint unlock after each win against the computer. The race brings its opponents up to
+    // now before it decides whether the game scores, so asking is scoring: one call books the point.
+    Gameplay::Common::EndGameServices endGame;
+    const Platform::Handle<GameEvents::HorseRaceEventHandler> raceHandler = built.horseRace;
+    endGame.raceCanAddScore = [raceHandler](bool victory) {
+        GameEvents::HorseRaceEventHandler* handler = raceHandler.Get();
+        return handler != nullptr && handler->ScorePlayerGame(victory);
+    };
+    endGame.rewardedReady = [] { return Rewards::RewardedAds::IsReady_Rewarded(); };
+    built.play->SetEndGameServices(std::move(endGame));
+    built.play->SetVictoryListener([] { Unlockeables::UnlockeablesController::Default().UpdateData(); });
     // The puzzles and the lessons.
     Gameplay::Puzzles::PuzzlesManager::Services puzzles;
     if (auto configuration = Gameplay::Puzzles::PuzzlesConfiguration::Load())
