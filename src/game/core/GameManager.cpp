@@ -2,6 +2,7 @@
 
 #include "game/core/RuntimeState.h"
 #include "game/data/preferences/GamePreferences.h"
+#include "game/ui/theme/Theme.h"
 #include "platform/app/AppControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -65,8 +66,7 @@ Utility::TimeOfDay::TimeSpan GameManager::TimeElapsedSinceLastSession() const {
 }
 
 bool GameManager::IsTabletShape(int width, int height) {
-    // width / height >= 0.6 in whole numbers, so that exactly 0.6 counts.
-    return height > 0 && static_cast<long long>(width) * 5 >= static_cast<long long>(height) * 3;
+    return UI::Theme::IsTabletShape(width, height);
 }
 
 bool GameManager::IsLoadingScene() {

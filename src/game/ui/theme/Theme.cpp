@@ -78,7 +78,9 @@ float Aspect(int width, int height) {
 }
 
 bool IsTabletShape(int width, int height) {
-    return Aspect(width, height) >= Metrics::TABLET_ASPECT;
+    // width / height >= 3 / 5 (TABLET_ASPECT) in whole numbers, so that exactly 0.6 counts.
+    static_assert(Metrics::TABLET_ASPECT == 0.6f);
+    return height > 0 && static_cast<long long>(width) * 5 >= static_cast<long long>(height) * 3;
 }
 
 } // namespace Torvane::UI::Theme
