@@ -4,6 +4,7 @@
 #include "game/app/ScreenRegistry.h"
 #include "game/data/manager/DataManager.h"
 #include "game/localization/ApplicationLanguage.h"
+#include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -106,6 +107,9 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     if (screens == nullptr) return Platform::Error{"the game scene has no screen manager"};
     if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr)
         screens->ShowScreen(UI::HomeScreen);
+    // The free-hint offer shows the hint the game screen would have picked before opening it.
+    if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
+        Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
