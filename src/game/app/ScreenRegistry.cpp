@@ -6,6 +6,7 @@
 #include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
 #include "game/ui/dialogs/menu/MenuDialogs.h"
 #include "game/ui/dialogs/menu/RateUsDialog.h"
+#include "game/ui/dialogs/puzzles/PuzzleDialogs.h"
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
@@ -16,6 +17,8 @@
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/screens/gameview/GameViewScreen.h"
+#include "game/ui/screens/overview/GameOverviewScreen.h"
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
 #include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
@@ -47,8 +50,11 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::GameView, "GameView", &Build<UI::GameViewScreen, ScreenType::GameView>},
     ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
                        &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
+    ScreenRegistration{ScreenType::GameOverview, "GameOverview",
+                       &Build<UI::GameOverviewScreen, ScreenType::GameOverview>},
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
     ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
@@ -63,6 +69,12 @@ constexpr std::array REGISTRY{
                        &Build<UI::Dialogs::RateUsDialogResponse, ScreenType::RateUSDialogResponse>},
     ScreenRegistration{ScreenType::ResetStatsDialog, "ResetStatsDialog",
                        &Build<UI::Dialogs::ResetStatsDialog, ScreenType::ResetStatsDialog>},
+    ScreenRegistration{ScreenType::PuzzleFailedDialog, "PuzzleFailedDialog",
+                       &Build<UI::Dialogs::PuzzleFailedDialog, ScreenType::PuzzleFailedDialog>},
+    ScreenRegistration{ScreenType::PuzzleCompletedDialog, "PuzzleCompletedDialog",
+                       &Build<UI::Dialogs::PuzzleCompletedDialog, ScreenType::PuzzleCompletedDialog>},
+    ScreenRegistration{ScreenType::PuzzleOverviewDialog, "PuzzleOverviewDialog",
+                       &Build<UI::Dialogs::PuzzleOverviewDialog, ScreenType::PuzzleOverviewDialog>},
     ScreenRegistration{ScreenType::LanguageSelectorDialog, "LanguageSelectorDialog",
                        &Build<UI::Dialogs::LanguageSelectorDialog, ScreenType::LanguageSelectorDialog>},
     ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
