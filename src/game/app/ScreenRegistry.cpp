@@ -7,6 +7,7 @@
 #include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
 #include "game/ui/dialogs/menu/MenuDialogs.h"
 #include "game/ui/dialogs/menu/RateUsDialog.h"
+#include "game/ui/dialogs/puzzles/PuzzleDialogs.h"
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
@@ -19,6 +20,8 @@
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/screens/game/GameScreen.h"
 #include "game/ui/screens/lessons/LearningLessonsScreen.h"
+#include "game/ui/screens/gameview/GameViewScreen.h"
+#include "game/ui/screens/overview/GameOverviewScreen.h"
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
 #include "game/ui/screens/puzzles/PuzzlesDifficultySelectionScreen.h"
 #include "game/ui/screens/puzzles/PuzzlesLevelSelectionScreen.h"
@@ -53,12 +56,15 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::GameView, "GameView", &Build<UI::GameViewScreen, ScreenType::GameView>},
     ScreenRegistration{ScreenType::PuzzlesDifficultySelection, "PuzzlesDifficultySelection",
                        &Build<UI::PuzzlesDifficultySelectionScreen, ScreenType::PuzzlesDifficultySelection>},
     ScreenRegistration{ScreenType::PuzzlesLevelSelection, "PuzzlesLevelSelection",
                        &Build<UI::PuzzlesLevelSelectionScreen, ScreenType::PuzzlesLevelSelection>},
     ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
                        &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
+    ScreenRegistration{ScreenType::GameOverview, "GameOverview",
+                       &Build<UI::GameOverviewScreen, ScreenType::GameOverview>},
     ScreenRegistration{ScreenType::LearningLessonsScreen, "LearningLessonsScreen",
                        &Build<UI::LearningLessonsScreen, ScreenType::LearningLessonsScreen>},
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
@@ -81,6 +87,12 @@ constexpr std::array REGISTRY{
                        &Build<UI::Dialogs::ExitGameDialog, ScreenType::ExitGameDialog>},
     ScreenRegistration{ScreenType::PromotionDialog, "PromotionDialog",
                        &Build<UI::Dialogs::PromotionDialog, ScreenType::PromotionDialog>},
+    ScreenRegistration{ScreenType::PuzzleFailedDialog, "PuzzleFailedDialog",
+                       &Build<UI::Dialogs::PuzzleFailedDialog, ScreenType::PuzzleFailedDialog>},
+    ScreenRegistration{ScreenType::PuzzleCompletedDialog, "PuzzleCompletedDialog",
+                       &Build<UI::Dialogs::PuzzleCompletedDialog, ScreenType::PuzzleCompletedDialog>},
+    ScreenRegistration{ScreenType::PuzzleOverviewDialog, "PuzzleOverviewDialog",
+                       &Build<UI::Dialogs::PuzzleOverviewDialog, ScreenType::PuzzleOverviewDialog>},
     ScreenRegistration{ScreenType::LanguageSelectorDialog, "LanguageSelectorDialog",
                        &Build<UI::Dialogs::LanguageSelectorDialog, ScreenType::LanguageSelectorDialog>},
     ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",

@@ -1,11 +1,23 @@
 #include "game/review/ScreenReview.h"
 
+#include "engine/ChessBoard.h"
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/data/containers/ABTest.h"
+#include "game/data/containers/ABTestData.h"
+#include "game/data/containers/GamesData.h"
+#include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/screens/GameOverviewScreenData.h"
+#include "game/gameplay/core/GameController.h"
+#include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/data/ChessGameData.h"
+#include "game/gameplay/puzzles/GamePuzzle.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/unlockables/UnlockeablesController.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -73,6 +85,44 @@ Platform::Result<void> Check(const ReviewShot& shot) {
     return Platform::Success();
 }
 
+// The overview of a won game against the computer (with its Elo, gift progress and unlocked level), the
+// replay of a short game and the overview of a mate-in-two puzzle.
+void PrepareSample(UI::ScreenType type, Platform::HeadlessHarness& harness) {
+    if (!Data::DataManager::HasInstance() || !Gameplay::Core::GameplayManager::HasInstance()) return;
+    Gameplay::Core::GameplayManager& gameplay = *Gameplay::Core::GameplayManager::Instance();
+    if (type == UI::ScreenType::GameOverview) {
+        gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
+        Data::DataManager::abTestData().SetABTest({Data::ABTestId::ELO_RATINGS, Data::ABGroup::B});
+        Data::DataManager::userData().Stats().player_elo = 1212;
+        Data::GameOverviewScreenData& record = Data::DataManager::gameOverviewScreenData();
+        record.FillData(true, false, "game_win_title", "description_game_win", 12, 1200);
+        record.SetUnlockedLevel(2);
+        Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.4f, 0.6f,
+                                                                         0, 5, 3, 5, false);
+    } else if (type == UI::ScreenType::GameView) {
+        gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
+        Gameplay::Data::ChessGameData game;
+        game.targetScreen = UI::ScreenType::GameView;
+        game.targetGameMode = Gameplay::GameMode::HumanVSAI;
+        game.fen = std::string(TorvaneEngine::ChessBoard::FEN_INITIAL_POSITION);
+        game.moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "f3g5", "d7d5", "e4d5", "f6d5"};
+        game.moveIndex = static_cast<std::int32_t>(game.moves.size()) - 1;
+        game.playerPerspective = 1;
+        Data::DataManager::gamesData().SetGame(game);
+        if (Gameplay::Core::GameController* replay = Gameplay::Core::GameplayManager::gameviewController()) {
+            replay->StartGame();
+            harness.RunUntil([replay] { return replay->gameStarted() && !replay->IsStartRunning(); }, 600);
+        }
+    } else if (type == UI::ScreenType::PuzzleOverviewDialog &&
+               Gameplay::Puzzles::PuzzlesManager::HasInstance()) {
+        Gameplay::Puzzles::PuzzlesManager::Instance()->SelectPuzzle(
+            Gameplay::Puzzles::GamePuzzle("review", "r5k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1",
+                                          Gameplay::Puzzles::PuzzleType::MateIn2, 0, 0, 1,
+                                          {"a8a1", "d1a1", "h7h6", "a1a8"}),
+            12);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ReviewScreenNames() {
@@ -110,6 +160,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
+    PrepareSample(type, harness);
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))

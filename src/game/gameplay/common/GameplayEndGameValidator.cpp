@@ -71,8 +71,11 @@ Platform::Task<EndGameResult> GameplayEndGameValidator::ValidateGame(Core::GameC
         user.Save();
         ++record.GamesWon;
         progress.SetLevelProgress(level, record);
-        if (!(progress.HasLevel(level + 1) && !progress.GetLevelProgress(level + 1)->IsLocked))
+        if (!(progress.HasLevel(level + 1) && !progress.GetLevelProgress(level + 1)->IsLocked)) {
             progress.SetLevelProgress(level + 1, Torvane::Data::LevelProgress(false));
+            if (progress.HasLevel(level + 1))
+                DataManager::gameOverviewScreenData().SetUnlockedLevel(level + 1);
+        }
         if (record.GamesWon == 1)
             SendEvent(fmt::format(fmt::runtime(FIREBASE_WONGAMES_FORMAT), 1), {});
         else if (record.GamesWon >= 2 && record.GamesWon <= NUMBERED_WIN_EVENTS)
