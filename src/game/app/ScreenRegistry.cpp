@@ -6,6 +6,7 @@
 #include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
 #include "game/ui/dialogs/menu/MenuDialogs.h"
 #include "game/ui/dialogs/menu/RateUsDialog.h"
+#include "game/ui/dialogs/privacy/PrivacyDialogs.h"
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
@@ -73,6 +74,11 @@ constexpr std::array REGISTRY{
                        &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
     ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",
                        &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
+    ScreenRegistration{ScreenType::PrivacyOptionsDialog, "PrivacyOptionsDialog",
+                       &Build<UI::Dialogs::PrivacyOptionsDialog, ScreenType::PrivacyOptionsDialog>},
+    ScreenRegistration{ScreenType::PersonalizedAdsConfirmationDialog, "PersonalizedAdsConfirmationDialog",
+                       &Build<UI::Dialogs::PersonalizedAdsConfirmationDialog,
+                              ScreenType::PersonalizedAdsConfirmationDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 

@@ -2,6 +2,8 @@
 
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/consent/ConsentManager.h"
+#include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/rewards/RewardsManager.h"
@@ -110,6 +112,15 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
+    // The privacy options of a registered player, with both rows the server can switch on.
+    if (type == UI::ScreenType::PrivacyOptionsDialog && Data::DataManager::HasInstance()) {
+        Consent::ConsentManager::SetUseCMP(true);
+        Consent::ConsentManager::SetUseCMP_Personalized(true);
+        Data::UserData& user = Data::DataManager::userData();
+        user.userID = "12345";
+        user.accessToken = "review-sample-token";
+        user.ReloadDPHash();
+    }
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
