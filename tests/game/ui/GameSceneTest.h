@@ -51,6 +51,7 @@ protected:
             std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
         services.app = {"game-scene-test", "en"};
         services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
+        Configure(services);
         App::RegisterGameScene(m_harness.Scenes(), App::GAME_SCENE, std::move(services));
         ASSERT_TRUE(m_harness.Scenes().LoadScene(std::string(App::GAME_SCENE)));
         ASSERT_TRUE(Data::DataManager::HasInstance());
@@ -75,6 +76,9 @@ protected:
         if (screen == nullptr) throw std::runtime_error("the screen is not registered");
         return *screen;
     }
+
+    // A suite's own services (SDK fakes) before the scene loads.
+    virtual void Configure(App::GameServices& /*services*/) {}
 
     void Settle() { m_harness.RunFor(0.6); }
 

@@ -10,6 +10,7 @@
 #include "game/ui/screens/ScreenUnderlay.h"
 
 #include "GameSceneTest.h"
+#include "game/analytics/ReportsFixture.h"
 #include "platform/app/UrlOpener.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
@@ -32,6 +33,16 @@ using UI::Dialogs::PrivacyOptionsDialog;
 
 class PrivacyDialogsTest : public Testing::GameSceneTest {
 protected:
+    void Configure(App::GameServices& services) override { services.sdk.analytics = m_analytics; }
+
+    // Whether the last consent handed to analytics allows ad personalisation.
+    bool AnalyticsPersonalised() const {
+        return !m_analytics->consents.empty() && m_analytics->consents.back().adPersonalization;
+    }
+
+    std::shared_ptr<Testing::RecordingAnalytics> m_analytics =
+        std::make_shared<Testing::RecordingAnalytics>();
+
     static void Register(std::string id, std::string token) {
         Data::UserData& user = Data::DataManager::userData();
         user.userID = std::move(id);
@@ -86,6 +97,8 @@ TEST_F(PrivacyDialogsTest, ThePersonalisedAdsSwitchAppliesToTheAdsAtOnce) {
         EXPECT_EQ(ads.hasUserConsent, c.consent);
         EXPECT_TRUE(ads.doNotSell);
         EXPECT_EQ(ads.cookieConsent, 0);
+        EXPECT_FALSE(AnalyticsPersonalised());
+        EXPECT_EQ(m_analytics->consents.back().analyticsStorage, c.consent);
         EXPECT_TRUE(m_screens->isDisplayingScreen(ScreenType::PersonalizedAdsConfirmationDialog, true));
         CloseConfirmation();
         EXPECT_TRUE(m_screens->isDisplayingScreen(ScreenType::PrivacyOptionsDialog, true));
@@ -97,6 +110,7 @@ TEST_F(PrivacyDialogsTest, ThePersonalisedAdsSwitchAppliesToTheAdsAtOnce) {
         ads = ConsentManager::CurrentAdsConsent();
         EXPECT_EQ(ads.doNotSell, !c.consent);
         EXPECT_EQ(ads.cookieConsent, c.consent ? 1 : 0);
+        EXPECT_EQ(AnalyticsPersonalised(), c.consent);
         EXPECT_TRUE(m_screens->isDisplayingScreen(ScreenType::PrivacyOptionsDialog, true));
 
         // Off again: the confirmation a second time, and the last value is the stored one.
