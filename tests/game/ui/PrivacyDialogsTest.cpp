@@ -33,7 +33,10 @@ using UI::Dialogs::PrivacyOptionsDialog;
 
 class PrivacyDialogsTest : public Testing::GameSceneTest {
 protected:
-    void Configure(App::GameServices& services) override { services.sdk.analytics = m_analytics; }
+    void Configure(App::GameServices& services) override {
+        services.sdk.analytics = m_analytics;
+        services.sdk.consent = m_consent;
+    }
 
     // Whether the last consent handed to analytics allows ad personalisation.
     bool AnalyticsPersonalised() const {
@@ -42,6 +45,7 @@ protected:
 
     std::shared_ptr<Testing::RecordingAnalytics> m_analytics =
         std::make_shared<Testing::RecordingAnalytics>();
+    std::shared_ptr<Testing::ScriptedConsent> m_consent = std::make_shared<Testing::ScriptedConsent>();
 
     static void Register(std::string id, std::string token) {
         Data::UserData& user = Data::DataManager::userData();
@@ -154,6 +158,36 @@ TEST_F(PrivacyDialogsTest, TheServerSwitchesChooseTheRowsAndThePanelFitsThem) {
         Settle();
         EXPECT_FALSE(m_screens->isDisplayingScreen(ScreenType::PrivacyOptionsDialog, false));
     }
+}
+
+TEST_F(PrivacyDialogsTest, ConsentSettingsOpenTheSecondLayerOnlyInTheEuOnceThePlatformIsReady) {
+    ConsentManager::SetUseCMP(true);
+    auto& dialog = Open<PrivacyOptionsDialog>(ScreenType::PrivacyOptionsDialog);
+    struct Case {
+        const char* name;
+        bool eu;
+        bool initialized;
+        int layer;
+    };
+    const Case cases[] = {
+        {"outside the EU", false, true, 0},
+        {"platform not ready", true, false, 0},
+        {"in the EU, platform ready", true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePreferences::SetIsEUCountry(c.eu);
+        m_consent->initialized = c.initialized;
+        m_consent->shownLayer = 0;
+        Click(dialog.m_button_consentSettings);
+        EXPECT_EQ(m_consent->shownLayer, c.layer);
+    }
+    EXPECT_TRUE(Platform::UrlOpener::Recorded().empty()) << "no page instead of the layer";
+    // The answer there is stored and applied at once.
+    GamePreferences::SetCMPConsentStatus(false);
+    ASSERT_TRUE(m_consent->Dismiss(Platform::Sdk::UserInteraction::AcceptAll));
+    EXPECT_TRUE(GamePreferences::CMPConsentStatus());
+    EXPECT_TRUE(ConsentManager::CurrentAdsConsent().hasUserConsent);
 }
 
 TEST_F(PrivacyDialogsTest, ThePagesOfARegisteredPlayerCarryTheEncodedCode) {

@@ -93,10 +93,8 @@ void PrivacyOptionsDialog::Build() {
     AddLinkRow(panel, "PrivacyPolicyButton", "privacy_policy", m_button_privacyPolicy);
     AddLinkRow(panel, "TermsOfServiceButton", "terms_of_service", m_button_termsOfService);
     AddLinkRow(panel, "DataAccessRequestButton", "privacy_data_access_request", m_buttton_dataAccessRequest);
-    Platform::GameObject& consent =
-        AddLinkRow(panel, "ConsentSettingsButton", "privacy_consent_settings", m_button_consentSettings);
+    AddLinkRow(panel, "ConsentSettingsButton", "privacy_consent_settings", m_button_consentSettings);
     m_element_consent_settings = m_rows.back().rect;
-    (void)consent;
 
     Platform::GameObject& ads = AddRow(panel, "PersonalizedAds", SWITCH_ROW_HEIGHT);
     m_element_personalized_ads = m_rows.back().rect;
