@@ -144,8 +144,10 @@ void AnalyticsManager::UpdateConsent(bool _consentGiven) {
     const std::shared_ptr<AnalyticsGate> gate = CurrentGate();
     if (!gate) return;
     if (gate->services.attribution) gate->services.attribution->LimitDataSharing(!_consentGiven);
+    // Ad personalisation also follows the player's personalised-ads switch.
+    const bool personalised = _consentGiven && Data::GamePreferences::PersonalizedAds();
     if (gate->services.analytics)
-        gate->services.analytics->SetConsent({_consentGiven, _consentGiven, _consentGiven, _consentGiven});
+        gate->services.analytics->SetConsent({_consentGiven, _consentGiven, _consentGiven, personalised});
 }
 
 void AnalyticsManager::ConfigureCrashlyticsUserId() {

@@ -26,6 +26,7 @@
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/network/ServiceHooks.h"
+#include "game/rating/AppRatingManager.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -192,6 +193,8 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
             controller->StartGame();
     };
     built.screens = BuildScreens(scene, screens);
+    // 10b. The store-review prompt; it hands itself to the rating dialogs when it starts.
+    built.rating = HandleOf(scene.CreateObject("AppRatingManager").AddComponent<Rating::AppRatingManager>());
 
     // 11. The reports.
     Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,

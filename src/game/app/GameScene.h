@@ -57,6 +57,9 @@ class LearningLessonsManager;
 namespace Torvane::UI {
 class ScreenManager;
 }
+namespace Torvane::Rating {
+class AppRatingManager;
+}
 namespace Torvane::Analytics {
 class AnalyticsManager;
 }
@@ -90,6 +93,8 @@ struct GameScene {
     Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
+    // "AppRatingManager": the store-review prompt after games.
+    Platform::Handle<Rating::AppRatingManager> rating;
     Platform::Handle<Analytics::AnalyticsManager> analytics;
     // Persistent: survives scene changes.
     Platform::Handle<Consent::ConsentManager> consent;
@@ -115,7 +120,8 @@ struct GameScene {
 //      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson
 //      table.
 //  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
-//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs.
+//      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs;
+//      "AppRatingManager" - the store-review prompt (the desktop's store page), over the rating dialogs.
 //  11. "AnalyticsManager"     - analytics with crash reports, attribution, the advertising id;
 //  12. "ConsentManager"       - the consent platform (after the online services: it follows sessions);
 //  13. "AdsManager"           - the ad SDKs and units; starts on the consent flow's ready event;

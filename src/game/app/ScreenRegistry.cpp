@@ -7,6 +7,7 @@
 #include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
 #include "game/ui/dialogs/menu/MenuDialogs.h"
 #include "game/ui/dialogs/menu/RateUsDialog.h"
+#include "game/ui/dialogs/privacy/PrivacyDialogs.h"
 #include "game/ui/dialogs/puzzles/PuzzleDialogs.h"
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
@@ -19,8 +20,8 @@
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/screens/game/GameScreen.h"
-#include "game/ui/screens/lessons/LearningLessonsScreen.h"
 #include "game/ui/screens/gameview/GameViewScreen.h"
+#include "game/ui/screens/lessons/LearningLessonsScreen.h"
 #include "game/ui/screens/overview/GameOverviewScreen.h"
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
 #include "game/ui/screens/puzzles/PuzzlesDifficultySelectionScreen.h"
@@ -105,6 +106,11 @@ constexpr std::array REGISTRY{
                        &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
     ScreenRegistration{ScreenType::EndGameWatchAdDialog, "EndGameWatchAdDialog",
                        &Build<UI::Dialogs::EndGameWatchAdDialog, ScreenType::EndGameWatchAdDialog>},
+    ScreenRegistration{ScreenType::PrivacyOptionsDialog, "PrivacyOptionsDialog",
+                       &Build<UI::Dialogs::PrivacyOptionsDialog, ScreenType::PrivacyOptionsDialog>},
+    ScreenRegistration{ScreenType::PersonalizedAdsConfirmationDialog, "PersonalizedAdsConfirmationDialog",
+                       &Build<UI::Dialogs::PersonalizedAdsConfirmationDialog,
+                              ScreenType::PersonalizedAdsConfirmationDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 

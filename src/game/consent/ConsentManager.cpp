@@ -71,6 +71,14 @@ AdsConsent ConsentManager::CurrentAdsConsent() {
     return consent;
 }
 
+void ConsentManager::SetPersonalizedAds(bool value) {
+    const bool before = GamePreferences::PersonalizedAds();
+    GamePreferences::SetPersonalizedAds(value);
+    if (before == GamePreferences::PersonalizedAds()) return;
+    AnalyticsManager::UpdateConsent(GamePreferences::CMPConsentStatus());
+    ev_OnConsentChanged().Raise();
+}
+
 void ConsentManager::Awake() {
     RegisterSingleton();
 }

@@ -65,6 +65,9 @@ public:
     // The player's consent as stored: granted only after an accept.
     static bool HasConsent();
     static AdsConsent CurrentAdsConsent();
+    // The player's personalised-ads switch: stores it and, when it changed, passes the consent on to
+    // analytics and raises ev_OnConsentChanged, so that the running ads follow at once.
+    static void SetPersonalizedAds(bool value);
 
     Platform::Task<> ProcessConsent();
     void SetPrivacySettings(const std::function<void()>& _onSuccess);

@@ -3,6 +3,7 @@
 #include "engine/ChessBoard.h"
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/consent/ConsentManager.h"
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
 #include "game/data/containers/GamesData.h"
@@ -161,6 +162,15 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
     PrepareSample(type, harness);
+    // The privacy options of a registered player, with both rows the server can switch on.
+    if (type == UI::ScreenType::PrivacyOptionsDialog && Data::DataManager::HasInstance()) {
+        Consent::ConsentManager::SetUseCMP(true);
+        Consent::ConsentManager::SetUseCMP_Personalized(true);
+        Data::UserData& user = Data::DataManager::userData();
+        user.userID = "12345";
+        user.accessToken = "review-sample-token";
+        user.ReloadDPHash();
+    }
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))

@@ -17,6 +17,7 @@
 #include "game/ui/screens/ScreenUnderlay.h"
 #include "game/ui/settings/SettingsMenuScreen.h"
 
+#include "GameSceneTest.h"
 #include "fixtures/TempFolder.h"
 #include "platform/app/UrlOpener.h"
 #include "platform/audio/AudioEngine.h"
@@ -45,72 +46,8 @@ using Data::SettingsData;
 using Localization::ApplicationLanguage;
 using UI::ScreenType;
 
-template <class T>
-T& Get(const Platform::Handle<T>& handle) {
-    T* live = handle.Get();
-    if (live == nullptr) throw std::runtime_error("the object is gone");
-    return *live;
-}
-
-// The game scene headless on a data folder of its own, with the screens of the registry.
-class MenuScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Platform::UrlOpener::SetRecording(true);
-        App::GameServices services;
-        services.dataFolder = m_folder.Path();
-        services.preferences = std::make_shared<Platform::PreferenceStore>(m_folder / "preferences.json");
-        services.audio =
-            std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
-        services.app = {"menus-test", "en"};
-        services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
-        App::RegisterGameScene(m_harness.Scenes(), App::GAME_SCENE, std::move(services));
-        ASSERT_TRUE(m_harness.Scenes().LoadScene(std::string(App::GAME_SCENE)));
-        ASSERT_TRUE(Data::DataManager::HasInstance());
-        Platform::Task<> loading = Data::DataManager::Instance()->Initialize();
-        m_harness.RunUntil([&] { return loading.IsCompleted(); }, 600);
-        m_harness.Step(5);
-        m_screens = UI::ScreenManager::Instance();
-        ASSERT_NE(m_screens, nullptr);
-    }
-
-    template <class T>
-    T& Open(ScreenType type) {
-        m_screens->ShowScreen(type);
-        Settle();
-        EXPECT_TRUE(m_screens->isDisplayingScreen(type, true));
-        return Screen<T>(type);
-    }
-
-    template <class T>
-    T& Screen(ScreenType type) const {
-        auto* screen = dynamic_cast<T*>(m_screens->GetScreenRef(type));
-        if (screen == nullptr) throw std::runtime_error("the screen is not registered");
-        return *screen;
-    }
-
-    void Settle() { m_harness.RunFor(0.6); }
-
-    static void Click(const Platform::Handle<Platform::Button>& handle) { Get(handle).OnPointerClick({}); }
-
-    static void ClickSwitch(const Platform::Handle<Utility::UI::SliderToggle>& handle) {
-        Click(Get(handle).m_button);
-    }
-
-    int Breadcrumbs(std::string_view fragment) const {
-        int count = 0;
-        for (const std::string& line : m_breadcrumbs)
-            count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    static SettingsData& Settings() { return Data::DataManager::settingsData(); }
-
-    Testing::TempFolder m_folder;
-    Platform::HeadlessHarness m_harness;
-    UI::ScreenManager* m_screens = nullptr;
-    std::vector<std::string> m_breadcrumbs;
-};
+using MenuScreensTest = Testing::GameSceneTest;
+using Testing::Get;
 
 TEST_F(MenuScreensTest, EachSettingsSwitchWritesItsPreferenceAndNothingIsSavedOnOpening) {
     // Both A/B tests in group B, so that every switch shows.

@@ -1,5 +1,7 @@
 #include "game/ui/settings/SettingsMenuScreen.h"
 
+#include "game/ui/settings/SettingsSwitch.h"
+
 #include "game/audio/AudioManager.h"
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
@@ -31,10 +33,6 @@ namespace {
 
 constexpr float ROW_HEIGHT = 150.0f;
 constexpr float ROW_GAP = Spacing::UNIT;
-constexpr float SWITCH_WIDTH = 176.0f * 1.1f;
-constexpr float SWITCH_HEIGHT = 88.0f * 1.1f;
-constexpr float HANDLE_SIZE = 80.0f * 1.1f;
-constexpr float HANDLE_INSET = 4.0f + HANDLE_SIZE / 2.0f;
 constexpr float CHIP_WIDTH = 210.0f;
 constexpr float CHIP_HEIGHT = 140.0f;
 constexpr float LANGUAGE_BUTTON_WIDTH = 460.0f;
@@ -91,26 +89,7 @@ Platform::Label& SettingsMenuScreen::AddRowLabel(Platform::GameObject& row, std:
 }
 
 Utility::UI::SliderToggle& SettingsMenuScreen::AddSwitch(Platform::GameObject& row) {
-    Platform::GameObject& object = Node(row, "Switch",
-                                        At({1.0f, 1.0f}, {SWITCH_WIDTH, SWITCH_HEIGHT},
-                                           {-(Spacing::MARGIN + SWITCH_WIDTH / 2.0f), -ROW_HEIGHT / 2.0f}));
-    Platform::Image& background = object.AddComponent<Platform::Image>();
-    Platform::Button& button = object.AddComponent<Platform::Button>();
-    button.SetTargetGraphic(&background);
-    Platform::Image& handle =
-        Icon(object, "Handle", "ui/controls/toggle_handle",
-             At({0.0f, 0.5f}, {HANDLE_SIZE, HANDLE_SIZE}, {HANDLE_INSET, 0.0f}), Platform::Color::White());
-    auto& toggle = object.AddComponent<Utility::UI::SliderToggle>();
-    toggle.m_button = Platform::Handle<Platform::Button>::From(button);
-    toggle.m_background = Platform::Handle<Platform::Image>::From(background);
-    toggle.m_handle = Platform::Handle<Platform::RectTransform>::From(
-        Platform::EnsureRectTransform(handle.GetGameObject()));
-    toggle.m_spriteBackgroundOn = UiSprite("ui/controls/toggle_on");
-    toggle.m_spriteBackgroundOff = UiSprite("ui/controls/toggle_off");
-    toggle.m_initial_pos = HANDLE_INSET;
-    toggle.m_target_pos = SWITCH_WIDTH - HANDLE_INSET;
-    background.SetSprite(toggle.m_spriteBackgroundOff);
-    return toggle;
+    return AddSettingsSwitch(row, ROW_HEIGHT);
 }
 
 void SettingsMenuScreen::Build() {
