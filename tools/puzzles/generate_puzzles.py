@@ -10,6 +10,18 @@ move) taken in as described under "Earlier lines":
     nice python3 tools/puzzles/generate_puzzles.py --seed 20261226 --max-games 500 --workers 4 \
         --earlier /tmp/earlier/puzzles_*.json
 
+Later runs add to the collections without touching what they hold (players' saved progress refers to the
+Ids, the level grid to the order): --append keeps every puzzle of the files in --out as it is and appends new
+ones after them (see append_collections), new Ids unique across the four files and FENs unique within each.
+The puzzles after the first 79 of intermediate and the first 64 of hard were appended by a run to a scratch
+folder and its found file, dealt out after it:
+
+    nice python3 tools/puzzles/generate_puzzles.py --seed 20261227 --max-games 5000 --workers 5 \
+        --minutes 68 --found /tmp/puzzleplay-gen/found.jsonl --out /tmp/puzzleplay-gen/out
+    python3 tools/puzzles/generate_puzzles.py --write-only --append --found /tmp/puzzleplay-gen/found.jsonl
+
+(the same with --append on the run itself appends every 25 games as it goes).
+
 It needs Stockfish (Debian package "stockfish", found on PATH or in /usr/games) and the Python standard
 library only; each worker runs one Stockfish on one thread. Every puzzle found is appended at once to
 tools/puzzles/found.jsonl (ignored by git), and the four files are rewritten from it every 25 games, so a
@@ -440,6 +452,8 @@ def main():
     parser.add_argument("--write-only", action="store_true", help="deal out the found puzzles again")
     parser.add_argument("--earlier", nargs="*", default=[],
                         help="earlier collection files (lines starting with the player's move) to take lines from")
+    parser.add_argument("--append", action="store_true",
+                        help="keep the collection files in --out as they are and append the new puzzles")
     parser.add_argument("--found", default=str(Path(__file__).resolve().parent / "found.jsonl"))
     parser.add_argument("--out", default=str(Path(__file__).resolve().parents[2] / "assets" / "puzzles"))
     args = parser.parse_args()
@@ -457,7 +471,10 @@ def main():
         for text in found_path.read_text(encoding="ascii").splitlines():
             puzzle = json.loads(text)
             found[len(puzzle["moves"]) // 2].append(puzzle)
-        write_collections(merged(found, earlier), out)
+        if args.append:
+            append_collections(merged(found, earlier), out)
+        else:
+            write_collections(merged(found, earlier), out)
         return
 
     found = {length: [] for length in TYPE_FLAGS}
@@ -477,7 +494,7 @@ def main():
             if games % 25 == 0:
                 counts = " ".join(f"m{k}={len(v)}/{need[k]}" for k, v in found.items())
                 print(f"[{time.time() - started:6.0f}s] games {games}: {counts}", flush=True)
-                write_collections(merged(found, earlier), out, quiet=True)
+                (append_collections if args.append else write_collections)(merged(found, earlier), out, quiet=True)
             if all(len(found[length]) >= need[length] for length in need):
                 break
             if args.minutes and time.time() - started > 60 * args.minutes:
@@ -486,7 +503,7 @@ def main():
 
     counts = " ".join(f"m{k}={len(v)}/{need[k]}" for k, v in found.items())
     print(f"found after {games} games: {counts}", flush=True)
-    write_collections(merged(found, earlier), out)
+    (append_collections if args.append else write_collections)(merged(found, earlier), out)
     print(f"{games} games in {time.time() - started:.0f}s")
 
 
@@ -595,6 +612,87 @@ def write_collections(found, out, quiet=False):
         if not quiet:
             counts = {k: sum(1 for p in puzzles if len(p["moves"]) // 2 == k) for k in COLLECTIONS[name]}
             print(f"{name}: {len(puzzles)} puzzles {counts}")
+
+
+def read_collection_records(path):
+    """The puzzle records of a collection file in order, each with its line as written (kept verbatim)."""
+    if not path.exists():
+        return []
+    records = json.loads(path.read_text(encoding="ascii"))["puzzles"]
+    lines = [line.rstrip(",") for line in path.read_text(encoding="ascii").splitlines()
+             if line.startswith("    {")]
+    if len(lines) != len(records) or any(json.loads(line) != record for line, record in zip(lines, records)):
+        lines = ["    " + json.dumps(record) for record in records]
+    return list(zip(records, lines))
+
+
+def append_collections(found, out, quiet=False):
+    """Keeps every puzzle already in the collection files (their Ids, order and content: saved progress
+    refers to the Ids, the level grid to the order) and appends new puzzles after them until each collection
+    holds COLLECTION_SIZE, with new Ids unique across the four files and FENs unique within each. Hard takes
+    every new mate in four and five first (they are rare), then mates in three; the others take the length
+    furthest below its share in COLLECTIONS. Two tails of one game share a collection only when they are at
+    least two moves apart. The appended block is ordered by rating. Running it again appends nothing twice
+    (a puzzle whose Id is already in a file is not taken)."""
+    out.mkdir(parents=True, exist_ok=True)
+    existing = {name: read_collection_records(out / f"puzzles_{name}.json") for name in COLLECTION_ORDER}
+    ids = {record["Id"] for rows in existing.values() for record, _ in rows}
+    fens = {name: {record["FEN"] for record, _ in rows} for name, rows in existing.items()}
+    counts = {name: {k: 0 for k in TYPE_FLAGS} for name in COLLECTION_ORDER}
+    for name, rows in existing.items():
+        for record, _ in rows:
+            counts[name][len(record["moves"]) // 2] += 1
+    left = {length: [p for p in found[length] if puzzle_id(p["FEN"]) not in ids] for length in TYPE_FLAGS}
+    added = {name: [] for name in COLLECTION_ORDER}
+    # The games of the puzzles a file already holds (those of an earlier append from the same found file).
+    games = {name: {} for name in COLLECTION_ORDER}
+    for name, rows in existing.items():
+        held = {record["Id"] for record, _ in rows}
+        for length in TYPE_FLAGS:
+            for puzzle in found[length]:
+                if puzzle_id(puzzle["FEN"]) in held:
+                    games[name].setdefault(puzzle["game"], []).append(length)
+
+    def usable(name, length):
+        for puzzle in left[length]:
+            lengths = games[name].get(puzzle["game"], [])
+            if puzzle["FEN"] not in fens[name] and all(abs(length - other) >= 2 for other in lengths):
+                return puzzle
+        return None
+
+    def take(name, length, puzzle):
+        left[length].remove(puzzle)
+        record = {"Id": puzzle_id(puzzle["FEN"]), **{k: v for k, v in puzzle.items() if k != "game"}}
+        ids.add(record["Id"])
+        fens[name].add(record["FEN"])
+        games[name].setdefault(puzzle["game"], []).append(length)
+        counts[name][length] += 1
+        added[name].append(record)
+
+    for name in ["hard", "intermediate", "easy", "mixed"]:
+        size = len(existing[name])
+        lengths = sorted(COLLECTIONS[name])
+        if name == "hard":
+            for length in (5, 4):
+                while (puzzle := usable(name, length)) is not None:
+                    take(name, length, puzzle)
+        while size + len(added[name]) < COLLECTION_SIZE:
+            open_lengths = [(length, usable(name, length)) for length in lengths]
+            open_lengths = [(length, puzzle) for length, puzzle in open_lengths if puzzle is not None]
+            if not open_lengths:
+                break
+            length, puzzle = min(open_lengths,
+                                 key=lambda item: (counts[name][item[0]] / COLLECTIONS[name][item[0]], item[0]))
+            take(name, length, puzzle)
+
+    for name in COLLECTION_ORDER:
+        records = sorted(added[name], key=lambda p: (p["rating"], p["Id"]))
+        lines = [line for _, line in existing[name]] + ["    " + json.dumps(record) for record in records]
+        text = '{\n  "puzzles": [\n' + ",\n".join(lines) + "\n  ]\n}\n"
+        (out / f"puzzles_{name}.json").write_text(text, encoding="ascii")
+        if not quiet:
+            held = {k: v for k, v in counts[name].items() if v}
+            print(f"{name}: {len(lines)} puzzles ({len(records)} appended) {held}")
 
 
 if __name__ == "__main__":

@@ -22,6 +22,8 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/gameview/GameViewGameController.h"
 #include "game/gameplay/lessons/LearningLessonsManager.h"
+#include "game/gameplay/lessons/LessonPlay.h"
+#include "game/gameplay/puzzles/PuzzlePlay.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/gameplay/twoplayers/OrientationController.h"
 #include "game/localization/LocalizationManager.h"
@@ -181,6 +183,15 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.lessons =
         HandleOf(scene.CreateObject("LearningLessonsManager")
                      .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
+    // Their play modes on the play controller: a finished puzzle opens its dialog, a lesson runs its steps.
+    Gameplay::Puzzles::PuzzlePlayServices puzzlePlay;
+    puzzlePlay.showDialog = [](UI::ScreenType dialog) {
+        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->ShowScreen(dialog);
+    };
+    Gameplay::Puzzles::InstallPuzzlePlay(*built.play.Get(), std::move(puzzlePlay));
+    built.lessonPlay =
+        HandleOf(scene.CreateObject("LessonPlay").AddComponent<Gameplay::Lessons::LessonPlay>());
+    built.lessonPlay->Bind(built.play);
 
     // 10. The screens; the first one is shown by the start-up.
     ScreenServices screens;
@@ -236,15 +247,10 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
                                                      : game.targetScreen == UI::ScreenType::GameView
                                                          ? replay.Get()
                                                          : nullptr;
-        if (controller == nullptr) return false;
-        // The play controller resumes the modes it has players for: two players and the computer. Puzzles
-        // and lessons bring their own players; until they are plugged in their games are kept.
-        const Gameplay::GameMode mode = game.targetGameMode;
-        if (controller == play.Get() && mode != Gameplay::GameMode::HumanVSHuman &&
-            mode != Gameplay::GameMode::HumanVSAI)
-            return false;
+        if (controller == nullptr || !Gameplay::Puzzles::CanResumeSavedGame(game)) return false;
         // The controller reads the mode when it sets the game up.
-        if (Gameplay::Core::GameplayManager* modes = gameplay.Get()) modes->ChangeGameMode(mode);
+        if (Gameplay::Core::GameplayManager* modes = gameplay.Get())
+            modes->ChangeGameMode(game.targetGameMode);
         controller->StartGame();
         return true;
     };

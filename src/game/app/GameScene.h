@@ -53,7 +53,8 @@ class PuzzlesManager;
 }
 namespace Torvane::Gameplay::Lessons {
 class LearningLessonsManager;
-}
+class LessonPlay;
+} // namespace Torvane::Gameplay::Lessons
 namespace Torvane::UI {
 class ScreenManager;
 }
@@ -91,6 +92,8 @@ struct GameScene {
     Platform::Handle<Rewards::RewardsManager> rewards;
     Platform::Handle<Gameplay::Puzzles::PuzzlesManager> puzzles;
     Platform::Handle<Gameplay::Lessons::LearningLessonsManager> lessons;
+    // "LessonPlay": the lesson mode of the play controller, as the game screen runs it.
+    Platform::Handle<Gameplay::Lessons::LessonPlay> lessonPlay;
     // "ScreenManager" with every registered screen and dialog (game/app/ScreenRegistry.h).
     Platform::Handle<UI::ScreenManager> screens;
     // "AppRatingManager": the store-review prompt after games.
@@ -118,7 +121,8 @@ struct GameScene {
 //   9. "HorseRaceEventHandler", "GameEventsManager" - the race settings asset; the event containers join
 //      the data manager's late containers; "RewardsManager"; "PuzzlesManager" - the puzzle collections
 //      named by the puzzles configuration, the non-fatal reporter; "LearningLessonsManager" - the lesson
-//      table.
+//      table; the puzzle mode on the play controller (a finished puzzle opens its dialog through the screen
+//      manager) and "LessonPlay" - the lesson mode on it.
 //  10. "ScreenManager"        - every screen and dialog of the registry table, the header and the blocker,
 //      sharing one screen context (records, texts, audio, the ad gate, the manager), breadcrumbs;
 //      "AppRatingManager" - the store-review prompt (the desktop's store page), over the rating dialogs.

@@ -58,6 +58,8 @@ public:
     // Drops a waiting or unanswered scripted move (the lesson game stopped or was reset).
     void CancelOpponentMove();
     bool IsOpponentMoveWaiting() const { return m_waitingForTurn; }
+    // A scripted move was handed to the game and its answer has not come yet.
+    bool IsOpponentMoveOpen() const { return m_requestOpen; }
 
 protected:
     void Awake() override;
