@@ -2,7 +2,9 @@
 
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/data/containers/PlayerProgress.h"
 #include "game/data/manager/DataManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -73,6 +75,28 @@ Platform::Result<void> Check(const ReviewShot& shot) {
     return Platform::Success();
 }
 
+// A little progress for the screens that show it: a few puzzles and lessons done.
+void GiveProgressSamples(UI::ScreenType type) {
+    if (!Data::DataManager::HasInstance()) return;
+    Data::PlayerProgress& progress = Data::DataManager::playerProgress();
+    if (type == UI::ScreenType::PuzzlesLevelSelection) {
+        using Gameplay::Puzzles::PuzzlesManager;
+        PuzzlesManager::setSelectedDifficulty(Gameplay::Puzzles::PuzzleDifficulty::Easy);
+        const PuzzlesManager* puzzles = PuzzlesManager::Instance();
+        const auto* collection = puzzles != nullptr ? puzzles->GetCurrentCollection() : nullptr;
+        if (collection == nullptr) return;
+        constexpr std::size_t DONE = 6;
+        for (std::size_t i = 0; i < DONE && i < collection->puzzles.size(); ++i)
+            progress.SetPuzzleProgress(collection->puzzles[i].Id, Data::PuzzleState::Completed,
+                                       Data::PuzzleDifficulty::Easy);
+    }
+    if (type == UI::ScreenType::LearningLessonsScreen)
+        for (const auto id :
+             {Gameplay::Lessons::TutorialID::MOVES_PAWN, Gameplay::Lessons::TutorialID::MOVES_KNIGHT,
+              Gameplay::Lessons::TutorialID::MOVES_ROOK})
+            progress.SetTutorialCompleted(id);
+}
+
 } // namespace
 
 std::vector<std::string> ReviewScreenNames() {
@@ -110,6 +134,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
+    GiveProgressSamples(type);
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
