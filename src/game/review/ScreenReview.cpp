@@ -7,6 +7,7 @@
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
 #include "game/data/containers/GamesData.h"
+#include "game/data/containers/PlayerProgress.h"
 #include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/GameOverviewScreenData.h"
@@ -124,6 +125,28 @@ void PrepareSample(UI::ScreenType type, Platform::HeadlessHarness& harness) {
     }
 }
 
+// A little progress for the screens that show it: a few puzzles and lessons done.
+void GiveProgressSamples(UI::ScreenType type) {
+    if (!Data::DataManager::HasInstance()) return;
+    Data::PlayerProgress& progress = Data::DataManager::playerProgress();
+    if (type == UI::ScreenType::PuzzlesLevelSelection) {
+        using Gameplay::Puzzles::PuzzlesManager;
+        PuzzlesManager::setSelectedDifficulty(Gameplay::Puzzles::PuzzleDifficulty::Easy);
+        const PuzzlesManager* puzzles = PuzzlesManager::Instance();
+        const auto* collection = puzzles != nullptr ? puzzles->GetCurrentCollection() : nullptr;
+        if (collection == nullptr) return;
+        constexpr std::size_t DONE = 6;
+        for (std::size_t i = 0; i < DONE && i < collection->puzzles.size(); ++i)
+            progress.SetPuzzleProgress(collection->puzzles[i].Id, Data::PuzzleState::Completed,
+                                       Data::PuzzleDifficulty::Easy);
+    }
+    if (type == UI::ScreenType::LearningLessonsScreen)
+        for (const auto id :
+             {Gameplay::Lessons::TutorialID::MOVES_PAWN, Gameplay::Lessons::TutorialID::MOVES_KNIGHT,
+              Gameplay::Lessons::TutorialID::MOVES_ROOK})
+            progress.SetTutorialCompleted(id);
+}
+
 } // namespace
 
 std::vector<std::string> ReviewScreenNames() {
@@ -171,6 +194,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
         user.accessToken = "review-sample-token";
         user.ReloadDPHash();
     }
+    GiveProgressSamples(type);
     screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))

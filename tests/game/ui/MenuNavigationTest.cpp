@@ -5,8 +5,12 @@
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
 #include "game/data/manager/DataManager.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
+#include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenBase.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "platform/app/UrlOpener.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
@@ -137,6 +141,61 @@ TEST_F(MenuNavigationTest, InTheLevelsFirstGroupThePuzzlesSkipTheDifficulty) {
     Press("PlayPuzzles");
     ASSERT_EQ(Top(), ScreenType::PuzzlesLevelSelection);
     Escape();
+    ExpectHome();
+}
+
+TEST_F(MenuNavigationTest, WithTheUpdateFlagEveryReturnToTheMenuOpensTheUpdateNotice) {
+    Data::DataManager::userData().updateAvailable(true);
+    const std::vector<ScreenType> notice{ScreenType::MainMenu, ScreenType::UpdateRequiredDialog};
+    m_screens->ChangeScreen(ScreenType::PlayVSComputer);
+    Settle();
+    Press("m_btn_back");
+    EXPECT_EQ(m_screens->ActiveScreens(), notice);
+    // The notice cannot be dismissed: closing it uncovers the menu, which opens it again.
+    m_screens->CloseScreen(1);
+    Settle();
+    EXPECT_EQ(m_screens->ActiveScreens(), notice);
+}
+
+TEST_F(MenuNavigationTest, TheRaceEntryFollowsTheRaceOnlyWhileTheMenuIsOnTop) {
+    auto* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    auto* menu = dynamic_cast<UI::OfflineMenuScreen*>(m_screens->GetScreenRef(ScreenType::MainMenu));
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(menu, nullptr);
+    const Platform::RectTransform* slot = menu != nullptr ? menu->EventPanelSlot() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    if (slot != nullptr) {
+        EXPECT_FALSE(slot->GetGameObject().ActiveSelf()) << "empty until a panel is put in";
+    }
+    EXPECT_FALSE(race->IsContainerDisplaying());
+
+    // Under a dialog a status change waits; the menu's refresh on uncover brings the entry up to date.
+    m_screens->ShowScreen(ScreenType::ExitAppDialog);
+    Settle();
+    race->status(GameEvents::GameEventStatus::Running);
+    EXPECT_FALSE(race->IsContainerDisplaying());
+    m_screens->CloseScreen(1);
+    Settle();
+    EXPECT_TRUE(race->IsContainerDisplaying());
+
+    // On top, a status change shows at once; leaving the menu closes the entry.
+    race->status(GameEvents::GameEventStatus::None);
+    EXPECT_FALSE(race->IsContainerDisplaying());
+    race->status(GameEvents::GameEventStatus::Running);
+    EXPECT_TRUE(race->IsContainerDisplaying());
+    Press("PlayTutorial");
+    EXPECT_FALSE(race->IsContainerDisplaying());
+}
+
+TEST_F(MenuNavigationTest, ThePromotionButtonsOpenTheirConfiguredLinks) {
+    Platform::UrlOpener::SetRecording(true);
+    for (const char* name : {"m_btn_promo_ombrel", "m_btn_promo_lintrap"}) Press(name);
+    EXPECT_EQ(Platform::UrlOpener::Recorded(),
+              (std::vector<std::string>{
+                  UI::OfflineMenuScreen::PromotionAddress(UI::OfflineMenuScreen::Promotion::Ombrel),
+                  UI::OfflineMenuScreen::PromotionAddress(UI::OfflineMenuScreen::Promotion::Lintrap)}));
+    EXPECT_EQ(Platform::UrlOpener::Recorded().front(), "https://ombrel.example/");
+    Platform::UrlOpener::SetRecording(false);
     ExpectHome();
 }
 

@@ -30,7 +30,8 @@ Platform::Label& BackAndTitle(const ScreenContext& context, Platform::GameObject
 
 Platform::RectLayoutSpec GridCell(int index, int columns, float top, float height, float gap) {
     const auto column = static_cast<float>(index % columns);
-    const auto row = static_cast<float>(index / columns);
+    const int rowIndex = index / columns;
+    const auto row = static_cast<float>(rowIndex);
     const auto count = static_cast<float>(columns);
     Platform::RectLayoutSpec cell;
     cell.anchorMin = {column / count, 1.0f};

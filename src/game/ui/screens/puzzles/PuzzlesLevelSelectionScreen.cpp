@@ -36,8 +36,8 @@ using Gameplay::Puzzles::PuzzleState;
 
 // The grid under the title, in design units.
 constexpr float GRID_TOP = PuzzleScreenParts::CONTENT_TOP + Theme::Spacing::WIDE_GAP;
-constexpr float CELL_HEIGHT = 290.0f;
-constexpr float BUTTON_SIDE = 230.0f;
+constexpr float CELL_HEIGHT = 340.0f;
+constexpr float BUTTON_SIDE = 250.0f;
 constexpr float ICON_SIDE = 110.0f;
 // The most open (unlocked, not completed) puzzles the grid keeps in view.
 constexpr int MAX_OPEN = 4;
@@ -96,12 +96,13 @@ void PuzzlesLevelSelectionScreen::Build() {
             })
             .Detach();
         object.AddComponent<PuzzleDataProvider>();
-        Platform::Label& number = Text(object, "Number", {}, TextRole::SectionTitle, Fill(Spacing::UNIT));
+        Platform::Label& number = Text(object, "Number", {}, TextRole::ScreenTitle, Fill(Spacing::UNIT));
         number.SetColor(Palette::TEXT_ON_ACCENT);
         number.SetEnabled(false);
         Platform::Image& icon = Icon(object, "Icon", "ui/icons/lock",
                                      At({0.5f, 0.5f}, {ICON_SIDE, ICON_SIDE}), Palette::TEXT_SECONDARY);
         icon.SetRaycastTarget(false);
+        icon.GetGameObject().AddComponent<KeepUnmirrored>();
         auto& puzzleButton = object.AddComponent<PuzzleButton>();
         puzzleButton.m_button = Platform::Handle<Platform::Button>::From(button);
         puzzleButton.m_icon = Platform::Handle<Platform::Image>::From(icon);
