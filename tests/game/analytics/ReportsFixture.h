@@ -194,7 +194,7 @@ protected:
             if (house)
                 adsManager = &scene.CreateObject("AdsManager")
                                   .AddComponent<Ads::AdsManager>(Ads::AdsManager::Services{
-                                      house, house, house, Ads::AdsSettings::Load(), {}});
+                                      house, house, house, Ads::AdsSettings::Load(), bannerScreens});
         });
         ASSERT_TRUE(harness->Scenes().LoadScene("Game"));
         readyListener = Consent::ConsentManager::ev_OnReady().Subscribe([this] { ++readyEvents; });
@@ -231,6 +231,8 @@ protected:
     // Set before StartReports: the ad manager on this house network joins the scene.
     std::shared_ptr<Platform::Sdk::HouseAdNetwork> house;
     Ads::AdsManager* adsManager = nullptr;
+    // The screen part of the banner rule the ad manager is given; none: no screen carries a banner.
+    std::function<bool()> bannerScreens = [] { return false; };
     Platform::Task<> analyticsStart;
     int readyEvents = 0;
     int changes = 0;
