@@ -46,13 +46,77 @@ public:
     int banners = 0;
 };
 
+template <class... Args>
+std::function<void(Args...)> Twice(std::function<void(Args...)> callback) {
+    if (!callback) return callback;
+    return [callback](Args... args) {
+        callback(args...);
+        callback(args...);
+    };
+}
+
+// A mediation SDK that says everything twice: the house network behind it, each callback repeated.
+class TwiceSayingMediation final : public Platform::Sdk::IAdMediationSdk {
+public:
+    explicit TwiceSayingMediation(std::shared_ptr<HouseAdNetwork> inner) : m_inner(std::move(inner)) {}
+    void SetCallbacks(Platform::Sdk::AdMediationCallbacks c) override {
+        c.onInitialized = Twice(std::move(c.onInitialized));
+        c.onInterstitialLoaded = Twice(std::move(c.onInterstitialLoaded));
+        c.onInterstitialLoadFailed = Twice(std::move(c.onInterstitialLoadFailed));
+        c.onInterstitialHidden = Twice(std::move(c.onInterstitialHidden));
+        c.onInterstitialDisplayFailed = Twice(std::move(c.onInterstitialDisplayFailed));
+        c.onInterstitialRevenuePaid = Twice(std::move(c.onInterstitialRevenuePaid));
+        c.onRewardedLoaded = Twice(std::move(c.onRewardedLoaded));
+        c.onRewardedLoadFailed = Twice(std::move(c.onRewardedLoadFailed));
+        c.onRewardedHidden = Twice(std::move(c.onRewardedHidden));
+        c.onRewardedDisplayFailed = Twice(std::move(c.onRewardedDisplayFailed));
+        c.onRewardReceived = Twice(std::move(c.onRewardReceived));
+        c.onRewardedRevenuePaid = Twice(std::move(c.onRewardedRevenuePaid));
+        c.onBannerLoaded = Twice(std::move(c.onBannerLoaded));
+        c.onBannerLoadFailed = Twice(std::move(c.onBannerLoadFailed));
+        c.onBannerRevenuePaid = Twice(std::move(c.onBannerRevenuePaid));
+        m_inner->SetCallbacks(std::move(c));
+    }
+    void ClearCallbacks() override { m_inner->ClearCallbacks(); }
+    void Initialize() override { m_inner->Initialize(); }
+    void SetUserId(const std::string& id) override { m_inner->SetUserId(id); }
+    void SetHasUserConsent(bool consent) override { m_inner->SetHasUserConsent(consent); }
+    void SetDoNotSell(bool value) override { m_inner->SetDoNotSell(value); }
+    void SetMuted(bool muted) override { m_inner->SetMuted(muted); }
+    bool IsTablet() const override { return m_inner->IsTablet(); }
+    void SetExtraParameter(const std::string& key, const std::string& value) override {
+        m_inner->SetExtraParameter(key, value);
+    }
+    void SetUnitExtraParameter(const std::string& unit, const std::string& key,
+                               const std::string& value) override {
+        m_inner->SetUnitExtraParameter(unit, key, value);
+    }
+    void LoadInterstitial(const std::string& unit) override { m_inner->LoadInterstitial(unit); }
+    bool IsInterstitialReady(const std::string& unit) const override {
+        return m_inner->IsInterstitialReady(unit);
+    }
+    void ShowInterstitial(const std::string& unit) override { m_inner->ShowInterstitial(unit); }
+    void LoadRewarded(const std::string& unit) override { m_inner->LoadRewarded(unit); }
+    bool IsRewardedReady(const std::string& unit) const override { return m_inner->IsRewardedReady(unit); }
+    void ShowRewarded(const std::string& unit) override { m_inner->ShowRewarded(unit); }
+    void CreateBanner(const std::string& unit) override { m_inner->CreateBanner(unit); }
+    void ShowBanner(const std::string& unit) override { m_inner->ShowBanner(unit); }
+    void HideBanner(const std::string& unit) override { m_inner->HideBanner(unit); }
+    void DestroyBanner(const std::string& unit) override { m_inner->DestroyBanner(unit); }
+
+private:
+    std::shared_ptr<HouseAdNetwork> m_inner;
+};
+
 // The display rules of the ad manager on the house network, with a presenter the test drives, on the
 // manual clock.
 class AdsDisplayTest : public ReportsFixture {
 protected:
-    void Start(HouseAdSettings settings = Fast(), const std::function<void(HouseAdNetwork&)>& setUp = {}) {
+    void Start(HouseAdSettings settings = Fast(), const std::function<void(HouseAdNetwork&)>& setUp = {},
+               bool sayTwice = false) {
         house = std::make_shared<HouseAdNetwork>(settings);
         house->SetPresenter(presenter);
+        if (sayTwice) mediation = std::make_shared<TwiceSayingMediation>(house);
         units = Ads::AdsSettings::Load();
         if (setUp) setUp(*house);
         StartReports();
@@ -222,6 +286,27 @@ TEST_F(AdsDisplayTest, ASilentSdkGivesTheScreenBackAfterTheSafetyTimeout) {
     presenter->Close(true); // watched after all, too late
     harness->Step(2);
     EXPECT_EQ(order, std::vector<std::string>{"close"}) << "no reward after the time-out";
+}
+
+// A network that says everything twice: each close action and reward runs once, each impression is
+// reported once.
+TEST_F(AdsDisplayTest, AnSdkThatAnswersTwiceCountsOnce) {
+    Start(Fast(), {}, true);
+    ShowInterstitial();
+    presenter->Close(true);
+    harness->Step(2);
+    EXPECT_EQ(closes, std::vector<bool>{true});
+    harness->RunFor(1.0);
+    adsManager->RewardedSlot(1).SetAdValue(1.0F);
+    ShowRewarded();
+    ASSERT_EQ(presenter->shown.size(), 2U);
+    EXPECT_EQ(presenter->shown[1], HouseAdFormat::Rewarded);
+    harness->RunFor(2.0);
+    presenter->Close(true);
+    harness->Step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"close", "reward"}));
+    EXPECT_EQ(Events("ad_impression_applovin"), 2);
+    EXPECT_EQ(Data::DataManager::adsData().revenue_registry_24h.size(), 2U);
 }
 
 // A network that fails every load: nothing shows, every close action runs at once, the game goes on.
