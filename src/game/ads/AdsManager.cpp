@@ -1,14 +1,21 @@
 #include "game/ads/AdsManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <exception>
 
 #include <fmt/format.h>
 
 #include "game/analytics/AdsLogger.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/api/APIManager.h"
+#include "game/api/AdsAPI.h"
 #include "game/consent/ConsentManager.h"
 #include "game/core/EventExecutor.h"
 #include "game/data/manager/DataManager.h"
+#include "game/gameplay/core/GameplayManager.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Json.h"
@@ -112,12 +119,18 @@ AdSlotHandle::Actions AdsManager::FullScreenActions(AdType type, int id) {
     // Either full-screen type can serve as a rewarded ad; only the first slots report a failure.
     actions.onAdLoaded = [] { E_Rewarded_OnAdLoaded().Raise(); };
     if (id == 1) actions.onAdFailedToLoad = [] { E_Rewarded_OnAdLoadFailed().Raise(); };
+    actions.onAdHidden = [this, interstitial, id] {
+        OnFullScreenClosed(interstitial ? InterstitialSlot(id) : RewardedSlot(id), true);
+    };
+    actions.onAdDisplayFailed = [this, interstitial, id] {
+        OnFullScreenClosed(interstitial ? InterstitialSlot(id) : RewardedSlot(id), false);
+    };
     return actions;
 }
 
 AdSlotHandle::Actions AdsManager::BannerActions() {
     AdSlotHandle::Actions actions;
-    actions.canDisplay = [this] { return m_services.bannerConditions && m_services.bannerConditions(); };
+    actions.canDisplay = [this] { return Banner_ConditionsValid(); };
     actions.hideAd = [this] { m_services.mediation->HideBanner(m_services.settings.ADUNIT_BANNER_MAX); };
     actions.destroyAd = [this] {
         m_services.mediation->DestroyBanner(m_services.settings.ADUNIT_BANNER_MAX);
@@ -147,6 +160,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    m_safety.Cancel();
     m_readyListener = {};
     m_consentListener = {};
     if (m_registered && m_services.mediation) m_services.mediation->ClearCallbacks();
@@ -236,6 +250,17 @@ void AdsManager::SubscribeSdk() {
     callbacks.onBannerLoadFailed = [this](const std::string& unit, const AdError&) {
         OnMain([unit](AdsManager& live) { live.OnBannerLoadFailed(unit); });
     };
+    callbacks.onRewardReceived = [this](const std::string& unit) {
+        OnMain([unit](AdsManager& live) { live.OnRewardReceived(unit); });
+    };
+    const auto paid = [this](AdType type) {
+        return [this, type](const std::string& /*unit*/, const AdInfo& info) {
+            RegisterPaidEvent(type, std::string(AD_PLATFORM_APPLOVIN), info, std::string(CURRENCY_USD));
+        };
+    };
+    callbacks.onInterstitialRevenuePaid = paid(AdType::Interstitial);
+    callbacks.onRewardedRevenuePaid = paid(AdType::Rewarded);
+    callbacks.onBannerRevenuePaid = paid(AdType::Banner);
     m_services.mediation->SetCallbacks(std::move(callbacks));
 }
 
@@ -305,7 +330,254 @@ void AdsManager::Request_Banner() {
 }
 
 bool AdsManager::Interstitial_ConditionsValid() const {
-    return !HasAdsRemoved() && m_interstitial_cooldown.HasExpired();
+    return !HasAdsRemoved() && InterstitialGapRemaining() <= 0.0;
+}
+
+double AdsManager::InterstitialGapRemaining() const {
+    return std::max(0.0, m_interstitial_cooldown_until - GetRuntime().GetTime().RealtimeSinceStartup());
+}
+
+bool AdsManager::Banner_InValidScreen() const {
+    if (m_services.bannerConditions) return m_services.bannerConditions();
+    if (!UI::ScreenManager::HasInstance()) return false;
+    const UI::ScreenManager& screens = *UI::ScreenManager::Instance();
+    return !screens.isDisplayingScreen(UI::ScreenType::RewardOffer, false) &&
+           (screens.isDisplayingScreen(UI::ScreenType::Game, false) ||
+            screens.isDisplayingScreen(UI::ScreenType::GameView, false));
+}
+
+bool AdsManager::Banner_ConditionsValid() const {
+    if (HasAdsRemoved()) return false;
+    if (!Data::DataManager::HasInstance() ||
+        Data::DataManager::userData().Stats().initialGamesPlayed < BANNER_MIN_GAMES_PLAYED)
+        return false;
+    if (Gameplay::Core::GameplayManager::HasInstance() &&
+        Gameplay::Core::GameplayManager::Instance()->selectedGameMode() ==
+            Gameplay::GameMode::LearningLessons)
+        return false;
+    return Banner_InValidScreen();
+}
+
+void AdsManager::Show_Banner() {
+    if (!m_initialized) {
+        Platform::Log::Warning("[Ads] Banner -> Can't display | Not Initialized!");
+    } else if (m_banner_handle_max.Active()) {
+        Platform::Log::Warning("[Ads] Banner -> Can't display | Already displaying!");
+    } else if (m_banner_handle_max.CanShowAd()) {
+        m_banner_handle_max.ShowAd();
+    } else {
+        Platform::Log::Warning("[Ads] Can't display banner --> not ready");
+    }
+}
+
+void AdsManager::Hide_Banner() {
+    if (m_initialized && m_banner_handle_max.Active()) m_banner_handle_max.HideAd();
+}
+
+bool AdsManager::FullScreenLoaded(const AdSlotHandle& slot) const {
+    if (slot.State() != AdState::Ready || !m_services.mediation) return false;
+    const std::string& unit = Unit(slot.Type(), slot.Id());
+    return slot.Type() == AdType::Interstitial ? m_services.mediation->IsInterstitialReady(unit)
+                                               : m_services.mediation->IsRewardedReady(unit);
+}
+
+// The slot worth most of those that can show now (a tie goes to the one listed first); with
+// `ignoreConditions` an interstitial standing in for a rewarded ad needs only to be loaded.
+AdSlotHandle* AdsManager::BestHandle(std::initializer_list<AdSlotHandle*> slots,
+                                     bool ignoreConditions) const {
+    AdSlotHandle* best = nullptr;
+    for (AdSlotHandle* slot : slots) {
+        const bool canShow = ignoreConditions ? FullScreenLoaded(*slot) : slot->CanShowAd();
+        if (canShow && (best == nullptr || slot->AdValue() > best->AdValue())) best = slot;
+    }
+    return best;
+}
+
+bool AdsManager::IsReady_Rewarded() const {
+    if (!m_initialized || m_showing != nullptr) return false;
+    return m_rewarded_handle_max.CanShowAd() || m_rewarded_handle_max_2.CanShowAd() ||
+           (m_services.mediation &&
+            (m_services.mediation->IsInterstitialReady(m_services.settings.ADUNIT_INTERSTITIAL_MAX) ||
+             m_services.mediation->IsInterstitialReady(m_services.settings.ADUNIT_INTERSTITIAL_MAX_2)));
+}
+
+void AdsManager::StartShow(AdSlotHandle& slot) {
+    m_showing = &slot;
+    m_rewardEarned = false;
+    if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->BlockCurrentScreen(true, true);
+    slot.ShowAdDelayed(FULLSCREEN_AD_DELAY);
+    // An SDK that never answers must not keep the screen blocked: the show counts as failed.
+    m_safety.Cancel();
+    AdSlotHandle* const shown = &slot;
+    m_safety = Invoke(SHOW_SAFETY_TIMEOUT, [this, shown] {
+        if (m_showing != shown) return;
+        AdsLogger::LogWarning(shown->Prefix() + "No answer from the SDK; the show is given up");
+        shown->HandleEvent_AdDisplayFailed();
+        shown->ResetAdValue();
+    });
+}
+
+void AdsManager::EndShow() {
+    m_safety.Cancel();
+    m_showing = nullptr;
+    if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->BlockCurrentScreen(false, true);
+}
+
+void AdsManager::Show_Interstitial(std::function<void(bool)> _closeAction) {
+    if (!m_initialized) {
+        Platform::Log::Warning("[Ads] Interstitial -> Can't display | Not Initialized!");
+        if (_closeAction) _closeAction(false);
+        return;
+    }
+    AdSlotHandle* best = m_showing != nullptr
+                             ? nullptr
+                             : BestHandle({&m_interstitial_handle_max, &m_interstitial_handle_max_2}, false);
+    if (best == nullptr) {
+        const auto remaining = static_cast<long>(std::ceil(InterstitialGapRemaining()));
+        AdsLogger::LogWarning(fmt::format(
+            "Interstitial -> Can't display | State = {0} | Ads_Removed = {1} | Cooldown_Remaining = "
+            "{2:02}:{3:02}:{4:02}",
+            AdStateName(m_interstitial_handle_max.State()), HasAdsRemoved() ? "True" : "False",
+            remaining / 3600, (remaining / 60) % 60, remaining % 60));
+        if (_closeAction) _closeAction(false);
+        return;
+    }
+    m_interstitial_closeAction = std::move(_closeAction);
+    m_interstitial_rewarded = false;
+    AdsLogger::Log(fmt::format("Selected interstitial ADUNIT = {0}", best->Id()));
+    StartShow(*best);
+}
+
+void AdsManager::Show_Rewarded(std::function<void()> _closeAction, std::function<void()> _rewardAction) {
+    if (!m_initialized) {
+        if (_closeAction) _closeAction();
+        Platform::Log::Warning("[Ads] Rewarded -> Can't display | Not Initialized!");
+        return;
+    }
+    AdSlotHandle* rewarded = nullptr;
+    AdSlotHandle* interstitial = nullptr;
+    if (m_showing == nullptr) {
+        rewarded = BestHandle({&m_rewarded_handle_max, &m_rewarded_handle_max_2}, false);
+        interstitial = BestHandle({&m_interstitial_handle_max, &m_interstitial_handle_max_2}, true);
+    }
+    AdSlotHandle* chosen = rewarded;
+    if (interstitial != nullptr && (chosen == nullptr || interstitial->AdValue() > chosen->AdValue()))
+        chosen = interstitial;
+    if (chosen == nullptr) {
+        AdsLogger::LogWarning(fmt::format("Rewarded -> Can't display | State = {0}",
+                                          AdStateName(m_rewarded_handle_max.State())));
+        if (_closeAction) _closeAction();
+        return;
+    }
+    m_rewarded_closeAction = std::move(_closeAction);
+    m_rewarded_rewardAction = std::move(_rewardAction);
+    m_interstitial_rewarded = chosen->Type() == AdType::Interstitial;
+    m_rewardUnit = m_interstitial_rewarded ? std::string() : Unit(chosen->Type(), chosen->Id());
+    AdsLogger::Log(fmt::format("Selected rewarded ADUNIT = {0} | Rewarded type = {1}", chosen->Id(),
+                               AdTypeName(chosen->Type())));
+    StartShow(*chosen);
+}
+
+void AdsManager::OnFullScreenClosed(AdSlotHandle& slot, bool shown) {
+    if (m_showing != &slot) return; // a slot nobody asked to show: nothing is owed
+    EndShow();
+    if (slot.Type() == AdType::Rewarded) {
+        // A rewarded ad that failed to show earned nothing. One that closed runs its close action, then
+        // the reward it earned on screen; an SDK that reports the reward after the close grants it then.
+        const bool earned = std::exchange(m_rewardEarned, false);
+        if (!shown) {
+            m_rewarded_rewardAction = nullptr;
+            m_rewardUnit.clear();
+        }
+        auto reward = earned ? std::exchange(m_rewarded_rewardAction, {}) : std::function<void()>();
+        if (earned) m_rewardUnit.clear();
+        if (auto close = std::exchange(m_rewarded_closeAction, {})) close();
+        if (reward) reward();
+        Request_Rewarded();
+        return;
+    }
+    if (m_interstitial_rewarded) {
+        m_interstitial_rewarded = false;
+        auto close = std::exchange(m_rewarded_closeAction, {});
+        auto reward = std::exchange(m_rewarded_rewardAction, {});
+        if (!shown) reward = nullptr;
+        if (shown) Request_Interstitial();
+        if (close) close();
+        if (reward) reward();
+        if (!shown) Request_Interstitial();
+        return;
+    }
+    auto close = std::exchange(m_interstitial_closeAction, {});
+    if (shown) {
+        Request_Interstitial();
+        m_interstitial_cooldown_until = GetRuntime().GetTime().RealtimeSinceStartup() + COOLDOWN_INTERSTITIAL;
+        if (close) close(true);
+        E_Interstitial_OnAdHidden().Raise();
+    } else {
+        if (close) close(false);
+        Request_Interstitial();
+    }
+}
+
+void AdsManager::OnRewardReceived(const std::string& unit) {
+    if (unit.empty() || unit != m_rewardUnit) return; // not the ad the player is owed a reward for
+    if (m_showing != nullptr && m_showing->Type() == AdType::Rewarded) {
+        m_rewardEarned = true; // granted right after the close
+        return;
+    }
+    m_rewardUnit.clear();
+    if (auto reward = std::exchange(m_rewarded_rewardAction, {})) reward();
+}
+
+bool AdsManager::FirstReport(const std::string& impressionId) {
+    if (impressionId.empty()) return true;
+    constexpr std::size_t REMEMBERED = 64;
+    const std::lock_guard lock(m_reportsMutex);
+    if (std::find(m_reportedImpressions.begin(), m_reportedImpressions.end(), impressionId) !=
+        m_reportedImpressions.end())
+        return false;
+    m_reportedImpressions.push_back(impressionId);
+    if (m_reportedImpressions.size() > REMEMBERED) m_reportedImpressions.pop_front();
+    return true;
+}
+
+void AdsManager::RegisterPaidEvent(AdType _adType, const std::string& _adPlatform, const AdInfo& _info,
+                                   const std::string& _currencyCode) {
+    const double revenue = _info.revenue;
+    if (!std::isfinite(revenue) || revenue < 0.0 || revenue >= MAX_IMPRESSION_REVENUE) return;
+    if (!FirstReport(_info.impressionId)) {
+        AdsLogger::LogWarning("RegisterPaidEvent | impression reported twice: " + _info.impressionId);
+        return;
+    }
+    const std::string typeName = AdTypeName(_adType);
+    AdsLogger::Log(fmt::format("RegisterPaidEvent | Type = {0} | Platform = {1} | Revenue = {2:.12f}",
+                               typeName, _adPlatform, revenue));
+    std::string lower = _adPlatform;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    AnalyticsManager::LogFirebaseEvent("ad_impression_" + lower, {{"ad_platform", _adPlatform},
+                                                                  {"ad_source", _info.networkName},
+                                                                  {"ad_unit_name", _info.adUnit},
+                                                                  {"ad_format", typeName},
+                                                                  {"value", revenue},
+                                                                  {"currency", _currencyCode}});
+    AnalyticsManager::LogAttributionAdRevenue(_adPlatform, _currencyCode, revenue, _info.networkName,
+                                              typeName);
+    OnMain([_adType, revenue, _currencyCode](AdsManager& live) {
+        live.ReportPaidOnMain(_adType, revenue, _currencyCode);
+    });
+}
+
+void AdsManager::ReportPaidOnMain(AdType type, double revenue, const std::string& currency) {
+    API::AdsAPI* api = API::APIManager::adsAPI();
+    if (api == nullptr || !Data::DataManager::HasInstance()) return;
+    api->ProcessSingularFBEvent(revenue, currency, type);
+    // The report itself carries the pending banner revenue: each banner impression is counted once.
+    if (type == AdType::Banner)
+        api->AddPendingBannerRevenue(revenue);
+    else
+        api->CallAPI_AdRevenue(revenue);
+    Data::DataManager::adsData().Save();
 }
 
 std::string AdsManager::Floor(const AdSlotHandle& first, int noFillCount) const {
@@ -421,8 +693,21 @@ void AdsManager::OnBannerLoaded(const std::string& unit, const AdInfo& info) {
         m_banner_handle_max.SetAdValue(static_cast<float>(info.revenue));
         m_banner_handle_max.HandleEvent_AdLoaded({});
     }
-    if (m_services.bannerConditions && m_services.bannerConditions() && !m_banner_handle_max.Active())
+    if (Banner_ConditionsValid() && !m_banner_handle_max.Active() &&
+        m_banner_handle_max.State() == AdState::Ready)
         m_banner_handle_max.ShowAd();
+}
+
+void AdsManager::Update() {
+    // The banner follows the screens: it shows on the screens that carry one and hides elsewhere.
+    if (!m_initialized) return;
+    const bool wanted = Banner_ConditionsValid();
+    if (wanted && !m_banner_handle_max.Active() && m_banner_handle_max.State() == AdState::Ready)
+        m_banner_handle_max.ShowAd();
+    else if (!wanted && m_banner_handle_max.Active())
+        m_banner_handle_max.HideAd();
+    else if (wanted && m_banner_handle_max.State() == AdState::None && !m_banner_handle_max.RetryWaiting())
+        m_banner_handle_max.RequestAd(false);
 }
 
 void AdsManager::OnBannerLoadFailed(const std::string& unit) {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "game/ads/AdSlotHandle.h"
 #include "game/core/SceneSingleton.h"
-#include "game/utility/CooldownData.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TimerService.h"
 #include "platform/sdk/AdMediationSdk.h"
 
 namespace Torvane::Ads {
@@ -47,13 +50,20 @@ public:
     static constexpr std::array<float, 4> FLOORS_IS_RV = {1.3F, 1.2F, 1.1F, 1.05F};
     static constexpr int MAX_FORCED_RETRIES = 3;
     static constexpr std::string_view K_CookieConsent = "gad_has_consent_for_cookies";
+    // A full-screen ad the SDK never closes nor fails gives the screen back after this long.
+    static constexpr double SHOW_SAFETY_TIMEOUT = 60.0;
+    // Paid impressions worth this much or more are taken for errors and dropped.
+    static constexpr double MAX_IMPRESSION_REVENUE = 3.0;
+    static constexpr int BANNER_MIN_GAMES_PLAYED = 3;
+    static constexpr std::string_view CURRENCY_USD = "USD";
 
     struct Services {
         std::shared_ptr<Platform::Sdk::IAdMediationSdk> mediation;
         std::shared_ptr<Platform::Sdk::IHeaderBiddingSdk> headerBidding;
         std::shared_ptr<Platform::Sdk::ISecondAdNetwork> secondNetwork;
         AdsSettings settings;
-        // The banner rule (the screens decide it); none: no banner is shown.
+        // The screen part of the banner rule; none: the banner shows on the game and replay screens
+        // while the reward offer is not open.
         std::function<bool()> bannerConditions;
     };
 
@@ -75,6 +85,32 @@ public:
     void Request_Banner();
     bool Interstitial_ConditionsValid() const;
 
+    // The display rules. Before the start-up chain has completed nothing is shown: the close action runs
+    // at once (the interstitial's with false). Only a slot that can show now is chosen, the best by value;
+    // while one full-screen ad is on its way or on screen another is refused. Each stored action runs at
+    // most once: the reward only for an ad the SDK reports as earned, right after the close action. A show
+    // the SDK neither closes nor fails within SHOW_SAFETY_TIMEOUT counts as failed.
+    void Show_Interstitial(std::function<void(bool)> _closeAction);
+    void Show_Rewarded(std::function<void()> _closeAction, std::function<void()> _rewardAction);
+    bool IsReady_Rewarded() const;
+    void Show_Banner();
+    void Hide_Banner();
+    bool IsDisplaying_Banner() const { return m_banner_handle_max.Active(); }
+    bool IsReady_Banner() const { return m_banner_handle_max.CanShowAd(); }
+    bool Banner_ConditionsValid() const;
+    // The screen part of the banner rule: the game or the replay screen is open and the reward offer is not.
+    bool Banner_InValidScreen() const;
+    // A full-screen ad was chosen and has not closed, failed or timed out yet.
+    bool FullScreenShowing() const { return m_showing != nullptr; }
+    // The gap after the last plain interstitial that closed, in seconds; 0 when none runs.
+    double InterstitialGapRemaining() const;
+
+    // One paid impression: the analytics event, the attribution revenue, and on the main thread the
+    // server's revenue registry and report. Revenue of MAX_IMPRESSION_REVENUE or more is dropped; an
+    // impression reported twice (same impression id) counts once. Any thread.
+    void RegisterPaidEvent(AdType _adType, const std::string& _adPlatform, const Platform::Sdk::AdInfo& _info,
+                           const std::string& _currencyCode);
+
     bool Initialized() const { return m_initialized; }
     bool Initializing() const { return m_initializing; }
     AdSlotHandle& InterstitialSlot(int id) {
@@ -88,6 +124,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     AdSlotHandle MakeSlot(AdType type, int id, AdSlotHandle::Actions actions);
@@ -112,6 +149,14 @@ private:
     void OnBannerLoadFailed(const std::string& unit);
     AdSlotHandle* FullScreenSlot(const std::string& unit);
     Platform::Routine I_PreloadAds();
+    AdSlotHandle* BestHandle(std::initializer_list<AdSlotHandle*> slots, bool ignoreConditions) const;
+    bool FullScreenLoaded(const AdSlotHandle& slot) const;
+    void StartShow(AdSlotHandle& slot);
+    void EndShow();
+    void OnFullScreenClosed(AdSlotHandle& slot, bool shown);
+    void OnRewardReceived(const std::string& unit);
+    void ReportPaidOnMain(AdType type, double revenue, const std::string& currency);
+    bool FirstReport(const std::string& impressionId);
 
     Services m_services;
     bool m_initialized = false;
@@ -124,7 +169,19 @@ private:
     AdSlotHandle m_banner_handle_max;
     int m_interstitial_max_2_no_fill_count = 0;
     int m_rewarded_max_2_no_fill_count = 0;
-    Utility::TimeOfDay::CooldownData m_interstitial_cooldown;
+    // Runtime seconds until which no plain interstitial shows (memory only).
+    double m_interstitial_cooldown_until = 0.0;
+    bool m_interstitial_rewarded = false;
+    std::function<void(bool)> m_interstitial_closeAction;
+    std::function<void()> m_rewarded_closeAction;
+    std::function<void()> m_rewarded_rewardAction;
+    // The rewarded unit whose reward is still owed, while its reward action waits.
+    std::string m_rewardUnit;
+    bool m_rewardEarned = false;
+    AdSlotHandle* m_showing = nullptr;
+    Platform::TimerHandle m_safety;
+    std::mutex m_reportsMutex;
+    std::deque<std::string> m_reportedImpressions;
     Platform::EventSubscription m_readyListener;
     Platform::EventSubscription m_consentListener;
 };

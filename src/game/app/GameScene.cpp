@@ -1,6 +1,8 @@
 #include "game/app/GameScene.h"
 
+#include "game/ads/AdsGate.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/house/HouseAdViews.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/api/APIManager.h"
 #include "game/app/LocalizationServices.h"
@@ -196,6 +198,13 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     // 10. The screens; the first one is shown by the start-up.
     ScreenServices screens;
     screens.breadcrumb = services.breadcrumb;
+    // The ad gate over the ads of step 13, for the screens and the rewards; none without the mediation SDK.
+    std::shared_ptr<Ads::AdsGate> adGate;
+    if (services.sdk.mediation) {
+        adGate = std::make_shared<Ads::AdsGate>();
+        screens.ads = adGate;
+        Ads::AdsGate::InstallRewardedSeam(adGate);
+    }
     screens.data = built.data.Get();
     // A menu start begins the play controller's game; the game screen hands it its board when it starts.
     const Platform::Handle<Gameplay::Common::GameplayGameController> playController = built.play;
@@ -206,6 +215,11 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.screens = BuildScreens(scene, screens);
     // 10b. The store-review prompt; it hands itself to the rating dialogs when it starts.
     built.rating = HandleOf(scene.CreateObject("AppRatingManager").AddComponent<Rating::AppRatingManager>());
+    // The house network draws its ads on views of the screens' own kind.
+    if (services.sdk.house)
+        if (const UI::ScreenBase* header =
+                built.screens.Get() ? built.screens.Get()->headerScreen() : nullptr)
+            services.sdk.house->SetPresenter(Ads::House::BuildHouseAdViews(scene, header->Context()));
 
     // 11. The reports.
     Analytics::AnalyticsManager::Services reports{services.sdk.analytics, services.sdk.attribution,

@@ -11,6 +11,8 @@ struct AdInfo {
     std::string adUnit;
     std::string networkName;
     double revenue = 0.0;
+    // Names one paid impression; a report of the same id again is the same impression. Empty: unknown.
+    std::string impressionId;
 };
 
 struct AdError {

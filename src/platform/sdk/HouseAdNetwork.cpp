@@ -83,7 +83,7 @@ void HouseAdNetwork::StartLoad(Format format, const std::string& adUnit) {
             return;
         }
         self.m_ready.insert(adUnit);
-        const AdInfo info{adUnit, NETWORK_NAME, self.m_settings.ecpm / 1000.0};
+        const AdInfo info{adUnit, NETWORK_NAME, self.m_settings.ecpm / 1000.0, {}};
         const auto& loaded = format == Format::Interstitial ? callbacks.onInterstitialLoaded
                              : format == Format::Rewarded   ? callbacks.onRewardedLoaded
                                                             : callbacks.onBannerLoaded;
@@ -103,25 +103,58 @@ void HouseAdNetwork::CreateBanner(const std::string& adUnit) {
     StartLoad(Format::Banner, adUnit);
 }
 
-void HouseAdNetwork::DestroyBanner(const std::string& adUnit) {
-    m_ready.erase(adUnit);
-    if (m_bannerShown == adUnit) m_bannerShown.clear();
+AdInfo HouseAdNetwork::Impression(const std::string& adUnit) {
+    AdInfo info{adUnit, NETWORK_NAME, m_settings.ecpm / 1000.0, {}};
+    info.impressionId = "house-" + std::to_string(++m_impressions);
+    return info;
 }
 
-// An ad that is shown is paid and closes on the next frame; the creatives themselves are drawn by the
-// game's ad screens.
+void HouseAdNetwork::ShowBanner(const std::string& adUnit) {
+    if (!m_ready.contains(adUnit) || m_bannerShown == adUnit) return;
+    m_bannerShown = adUnit;
+    if (m_presenter) m_presenter->ShowBanner(adUnit);
+    const AdInfo info = Impression(adUnit);
+    Later(0.0, [adUnit, info](HouseAdNetwork& self) {
+        const auto& paid = self.m_callbacks.onBannerRevenuePaid;
+        if (paid) self.Deliver([&] { paid(adUnit, info); });
+    });
+}
+
+void HouseAdNetwork::HideBanner(const std::string& /*adUnit*/) {
+    if (m_bannerShown.empty()) return;
+    m_bannerShown.clear();
+    if (m_presenter) m_presenter->HideBanner();
+}
+
+void HouseAdNetwork::DestroyBanner(const std::string& adUnit) {
+    m_ready.erase(adUnit);
+    if (m_bannerShown == adUnit) HideBanner(adUnit);
+}
+
+void HouseAdNetwork::CloseFullScreen(HouseAdFormat format, const std::string& adUnit, bool watched) {
+    const AdMediationCallbacks& callbacks = m_callbacks;
+    if (format == HouseAdFormat::Rewarded) {
+        if (watched && callbacks.onRewardReceived) Deliver([&] { callbacks.onRewardReceived(adUnit); });
+        if (callbacks.onRewardedHidden) Deliver([&] { callbacks.onRewardedHidden(adUnit); });
+        return;
+    }
+    if (callbacks.onInterstitialHidden) Deliver([&] { callbacks.onInterstitialHidden(adUnit); });
+}
+
+// A shown ad is paid as it appears; the presenter draws it until the player closes it.
 void HouseAdNetwork::ShowInterstitial(const std::string& adUnit) {
     const bool ready = m_ready.erase(adUnit) > 0;
     Later(0.0, [adUnit, ready](HouseAdNetwork& self) {
         const AdMediationCallbacks& callbacks = self.m_callbacks;
         if (!ready) {
-            if (callbacks.onInterstitialDisplayFailed) callbacks.onInterstitialDisplayFailed(adUnit);
+            if (callbacks.onInterstitialDisplayFailed)
+                self.Deliver([&] { callbacks.onInterstitialDisplayFailed(adUnit); });
             return;
         }
+        const AdInfo info = self.Impression(adUnit);
         if (callbacks.onInterstitialRevenuePaid)
-            callbacks.onInterstitialRevenuePaid(adUnit,
-                                                {adUnit, NETWORK_NAME, self.m_settings.ecpm / 1000.0});
-        if (callbacks.onInterstitialHidden) callbacks.onInterstitialHidden(adUnit);
+            self.Deliver([&] { callbacks.onInterstitialRevenuePaid(adUnit, info); });
+        self.PresentOrClose(HouseAdFormat::Interstitial, adUnit);
     });
 }
 
@@ -130,13 +163,29 @@ void HouseAdNetwork::ShowRewarded(const std::string& adUnit) {
     Later(0.0, [adUnit, ready](HouseAdNetwork& self) {
         const AdMediationCallbacks& callbacks = self.m_callbacks;
         if (!ready) {
-            if (callbacks.onRewardedDisplayFailed) callbacks.onRewardedDisplayFailed(adUnit);
+            if (callbacks.onRewardedDisplayFailed)
+                self.Deliver([&] { callbacks.onRewardedDisplayFailed(adUnit); });
             return;
         }
+        const AdInfo info = self.Impression(adUnit);
         if (callbacks.onRewardedRevenuePaid)
-            callbacks.onRewardedRevenuePaid(adUnit, {adUnit, NETWORK_NAME, self.m_settings.ecpm / 1000.0});
-        if (callbacks.onRewardReceived) callbacks.onRewardReceived(adUnit);
-        if (callbacks.onRewardedHidden) callbacks.onRewardedHidden(adUnit);
+            self.Deliver([&] { callbacks.onRewardedRevenuePaid(adUnit, info); });
+        self.PresentOrClose(HouseAdFormat::Rewarded, adUnit);
+    });
+}
+
+void HouseAdNetwork::PresentOrClose(HouseAdFormat format, const std::string& adUnit) {
+    if (!m_presenter) {
+        CloseFullScreen(format, adUnit, true);
+        return;
+    }
+    std::weak_ptr<HouseAdNetwork> weak = weak_from_this();
+    auto once = std::make_shared<bool>(false);
+    m_presenter->ShowFullScreen(format, adUnit, [weak, format, adUnit, once](bool watched) {
+        if (*once) return;
+        *once = true;
+        if (const std::shared_ptr<HouseAdNetwork> self = weak.lock())
+            self->CloseFullScreen(format, adUnit, watched);
     });
 }
 

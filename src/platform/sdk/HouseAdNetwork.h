@@ -8,6 +8,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/HouseAdPresenter.h"
 
 namespace Torvane::Platform::Sdk {
 
@@ -29,7 +30,8 @@ struct HouseAdSettings {
 
 // The built-in ad network of the desktop build: it stands in for the mediation SDK, the header-bidding
 // SDK and the second ad network. Loads fill by the configured rate after the configured latency, on timers
-// of the current runtime; every filled ad is worth the stated eCPM. What it was told (consent, extra
+// of the current runtime; every filled ad is worth the stated eCPM, paid once per impression (a banner
+// each time it is put on screen). What it was told (consent, extra
 // parameters, loads) can be read back. Main thread only.
 class HouseAdNetwork final : public IAdMediationSdk,
                              public IHeaderBiddingSdk,
@@ -58,13 +60,17 @@ public:
     bool IsRewardedReady(const std::string& adUnit) const override { return m_ready.contains(adUnit); }
     void ShowRewarded(const std::string& adUnit) override;
     void CreateBanner(const std::string& adUnit) override;
-    void ShowBanner(const std::string& adUnit) override { m_bannerShown = adUnit; }
-    void HideBanner(const std::string& /*adUnit*/) override { m_bannerShown.clear(); }
+    void ShowBanner(const std::string& adUnit) override;
+    void HideBanner(const std::string& adUnit) override;
     void DestroyBanner(const std::string& adUnit) override;
 
     void Initialize(const std::string& appKey) override { m_headerBiddingKey = appKey; }
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) override;
     void SetIntegerPreference(const std::string& key, int value) override { m_integers[key] = value; }
+
+    // Who draws the creatives; without one a shown full-screen ad is watched to the end and closes on the
+    // next frame.
+    void SetPresenter(std::shared_ptr<IHouseAdPresenter> presenter) { m_presenter = std::move(presenter); }
 
     HouseAdSettings& Settings() { return m_settings; }
     // Makes every load of one unit fill or fail, whatever the fill rate.
@@ -92,6 +98,9 @@ private:
     void StartLoad(Format format, const std::string& adUnit);
     void Later(double delay, std::function<void(HouseAdNetwork&)> action);
     void Deliver(const std::function<void()>& callback) const;
+    AdInfo Impression(const std::string& adUnit);
+    void PresentOrClose(HouseAdFormat format, const std::string& adUnit);
+    void CloseFullScreen(HouseAdFormat format, const std::string& adUnit, bool watched);
 
     HouseAdSettings m_settings;
     Random m_random;
@@ -109,6 +118,8 @@ private:
     std::set<std::string, std::less<>> m_ready;
     std::map<std::string, bool, std::less<>> m_unitFills;
     std::vector<Load> m_loads;
+    std::shared_ptr<IHouseAdPresenter> m_presenter;
+    std::uint64_t m_impressions = 0;
 };
 
 } // namespace Torvane::Platform::Sdk

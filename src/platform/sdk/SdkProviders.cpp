@@ -122,6 +122,7 @@ SdkProviders CreateProviders(const SdkSettings& settings, const std::filesystem:
         providers.mediation = house;
         providers.headerBidding = house;
         providers.secondNetwork = house;
+        providers.house = house;
     }
     return providers;
 }

@@ -27,6 +27,8 @@ struct SdkProviders {
     std::shared_ptr<IAdMediationSdk> mediation;
     std::shared_ptr<IHeaderBiddingSdk> headerBidding;
     std::shared_ptr<ISecondAdNetwork> secondNetwork;
+    // The house network behind the three when it serves them: the game hands it the creatives' presenter.
+    std::shared_ptr<HouseAdNetwork> house;
 };
 
 // Which provider serves each service and how, from one settings asset ("settings/platform_services.json").

@@ -193,8 +193,9 @@ protected:
                                       Consent::ConsentManager::Services{consent, flowWithoutServer, true});
             if (house)
                 adsManager = &scene.CreateObject("AdsManager")
-                                  .AddComponent<Ads::AdsManager>(Ads::AdsManager::Services{
-                                      house, house, house, Ads::AdsSettings::Load(), {}});
+                                  .AddComponent<Ads::AdsManager>(
+                                      Ads::AdsManager::Services{mediation ? mediation : house, house, house,
+                                                                Ads::AdsSettings::Load(), bannerScreens});
         });
         ASSERT_TRUE(harness->Scenes().LoadScene("Game"));
         readyListener = Consent::ConsentManager::ev_OnReady().Subscribe([this] { ++readyEvents; });
@@ -231,6 +232,11 @@ protected:
     // Set before StartReports: the ad manager on this house network joins the scene.
     std::shared_ptr<Platform::Sdk::HouseAdNetwork> house;
     Ads::AdsManager* adsManager = nullptr;
+    // Set before StartReports: the mediation SDK in front of the house network (the house network itself
+    // when unset).
+    std::shared_ptr<Platform::Sdk::IAdMediationSdk> mediation;
+    // The screen part of the banner rule the ad manager is given; none: no screen carries a banner.
+    std::function<bool()> bannerScreens = [] { return false; };
     Platform::Task<> analyticsStart;
     int readyEvents = 0;
     int changes = 0;

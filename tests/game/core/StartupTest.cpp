@@ -136,8 +136,8 @@ TEST_F(StartupTest, AnUnfinishedGameWithoutItsScreenYetIsKeptAndTheMenuOpens) {
     game.moves = {"e2e4"};
     game.moveIndex = 1;
     game.targetGameMode = Gameplay::GameMode::HumanVSAI;
-    // A replay: the one screen of a saved game this build does not register.
-    game.targetScreen = UI::ScreenType::GameView;
+    // A saved game that names a screen this build does not register.
+    game.targetScreen = UI::ScreenType::NoInternetDialog;
     {
         Platform::HeadlessHarness first;
         ASSERT_TRUE(Start(first, App::StartupModules(Services())));
