@@ -4,6 +4,7 @@
 #include "game/e2e/PlaySession.h"
 
 #include "game/data/containers/GamesData.h"
+#include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/DialogRecords.h"
 #include "game/data/screens/GameOverviewScreenData.h"
@@ -37,6 +38,10 @@ Gameplay::Core::GameController& Controller() {
 std::string Placement() {
     const std::string& fen = Controller().boardFEN();
     return fen.substr(0, fen.find(' '));
+}
+
+int UserHints() {
+    return Data::DataManager::userData().Inventory().Hints().GetValue();
 }
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
@@ -288,6 +293,30 @@ TEST_F(GameScreenTest, ABadlyTimedAnswerDoesNothingTwiceAndNothingToAnotherGame)
     EXPECT_EQ(stack.front(), ScreenType::Game);
     EXPECT_LE(std::count(stack.begin(), stack.end(), ScreenType::ExitGameDialog), 1);
     EXPECT_TRUE(Controller().gameStarted());
+}
+
+TEST_F(GameScreenTest, AHintIsPaidOnlyWhenShownAndNoHintsOpenTheShop) {
+    StartTwoPlayers();
+    Data::UserData& user = Data::DataManager::userData();
+    user.Inventory().Hints(Data::Security::SafeInt(2));
+    m_play.Game()->Refresh();
+    EXPECT_EQ(m_play.Game()->HintCountText(), "2");
+    ASSERT_TRUE(m_play.Game()->IsButtonInteractable("btn_hint"));
+    // The opening book answers at once: the hint is shown and one is paid.
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_hint"));
+    ASSERT_TRUE(m_play.WaitFor([] { return UserHints() == 1; }, 3.0));
+    m_play.Rest(0.2);
+    EXPECT_FALSE(m_play.Game()->IsButtonInteractable("btn_hint"));
+    EXPECT_EQ(m_play.Game()->HintCountText(), "1");
+
+    // After the next move, a tap with no hint left opens the shop and costs nothing.
+    m_play.PlayByTaps("e2", "e4");
+    user.Inventory().Hints(Data::Security::SafeInt(0));
+    m_play.Game()->Refresh();
+    ASSERT_TRUE(m_play.Game()->IsButtonInteractable("btn_hint"));
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_hint"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::BuyHintsDialog));
+    EXPECT_EQ(UserHints(), 0);
 }
 
 // The revive offer answers the judge through its record: taken once the ad closed and rewarded, declined by
