@@ -18,7 +18,10 @@
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/screens/game/GameScreen.h"
+#include "game/ui/screens/lessons/LearningLessonsScreen.h"
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
+#include "game/ui/screens/puzzles/PuzzlesDifficultySelectionScreen.h"
+#include "game/ui/screens/puzzles/PuzzlesLevelSelectionScreen.h"
 #include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -50,8 +53,14 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::PuzzlesDifficultySelection, "PuzzlesDifficultySelection",
+                       &Build<UI::PuzzlesDifficultySelectionScreen, ScreenType::PuzzlesDifficultySelection>},
+    ScreenRegistration{ScreenType::PuzzlesLevelSelection, "PuzzlesLevelSelection",
+                       &Build<UI::PuzzlesLevelSelectionScreen, ScreenType::PuzzlesLevelSelection>},
     ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
                        &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
+    ScreenRegistration{ScreenType::LearningLessonsScreen, "LearningLessonsScreen",
+                       &Build<UI::LearningLessonsScreen, ScreenType::LearningLessonsScreen>},
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
     ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
