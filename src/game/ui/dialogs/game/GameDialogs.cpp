@@ -227,7 +227,7 @@ void ExitGameDialog::DoExitGame() {
 Platform::Routine ExitGameDialog::I_LeaveGame() {
     namespace AI = TorvaneEngine::AI;
     while (AI::AIController::IsBusy()) {
-        co_await Platform::WaitForSecondsRealtime(0.01);
+        co_await Platform::WaitForSecondsRealtime{0.01};
         AI::AIController::AbortAISearch();
     }
     const GameMode mode = SelectedMode();
