@@ -206,6 +206,7 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
         Ads::AdsGate::InstallRewardedSeam(adGate);
     }
     screens.data = built.data.Get();
+    screens.ads = services.adGate;
     // A menu start begins the play controller's game; the game screen hands it its board when it starts.
     const Platform::Handle<Gameplay::Common::GameplayGameController> playController = built.play;
     screens.startGame = [playController] {

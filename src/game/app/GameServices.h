@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/api/OnlineServices.h"
+#include "game/ui/screens/IAdGate.h"
 #include "platform/sdk/SdkProviders.h"
 
 namespace Torvane::Platform {
@@ -51,6 +52,8 @@ struct GameServices {
     // The crash reporter: non-fatal reports and breadcrumbs; none until analytics exists.
     std::function<void(const std::string&)> reportNonFatal;
     std::function<void(std::string_view)> breadcrumb;
+    // What the screens ask of the ads (interstitials, the rewarded ad); no ads when unset.
+    std::shared_ptr<UI::IAdGate> adGate;
     // Analytics with crash reports, attribution, the advertising id and the consent platform; an empty
     // pointer is a service this build does not have.
     Platform::Sdk::SdkProviders sdk;

@@ -1,6 +1,7 @@
 #include "game/review/ScreenReview.h"
 
 #include "engine/ChessBoard.h"
+#include "engine/ChessTypes.h"
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
 #include "game/consent/ConsentManager.h"
@@ -10,6 +11,7 @@
 #include "game/data/containers/PlayerProgress.h"
 #include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/screens/DialogRecords.h"
 #include "game/data/screens/GameOverviewScreenData.h"
 #include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
@@ -147,6 +149,39 @@ void GiveProgressSamples(UI::ScreenType type) {
             progress.SetTutorialCompleted(id);
 }
 
+bool IsInGame(UI::ScreenType type) {
+    using UI::ScreenType;
+    return type == ScreenType::Game || type == ScreenType::ResetGameDialog ||
+           type == ScreenType::ExitGameDialog || type == ScreenType::PromotionDialog ||
+           type == ScreenType::EndGameWatchAdDialog;
+}
+
+// A game against the computer a few moves in, and the records of the in-game dialogs: White's promotion
+// choices on a8 and a lost game for the revive offer.
+void StartSampleGame(Platform::HeadlessHarness& harness) {
+    auto* gameplay = Gameplay::Core::GameplayManager::Instance();
+    Gameplay::Core::GameController* controller = Gameplay::Core::GameplayManager::gameplayController();
+    if (gameplay == nullptr || controller == nullptr) return;
+    gameplay->ChangeGameMode(Gameplay::GameMode::HumanVSHuman);
+    controller->StartGame();
+    harness.RunUntil([controller] { return controller->gameStarted(); }, 120);
+    for (const char* move : {"e2e4", "d7d5", "e4d5", "g8f6"}) {
+        if (Gameplay::Core::ChessPlayer* player = controller->GetPlayerInTurn())
+            controller->PlayMove(move, *player);
+        harness.RunUntil([controller] { return !controller->IsMoveInPipeline(); }, 120);
+        harness.RunFor(0.3);
+    }
+    Data::PromotionDialogData& promotion = Data::DataManager::promotionDialogData();
+    promotion.skin_color = 1;
+    promotion.promo_moves.clear();
+    for (const TorvaneEngine::MoveFlag flag :
+         {TorvaneEngine::MoveFlag::Promotion_Knight, TorvaneEngine::MoveFlag::Promotion_Bishop,
+          TorvaneEngine::MoveFlag::Promotion_Rook, TorvaneEngine::MoveFlag::Promotion_Queen})
+        promotion.promo_moves.push_back(static_cast<std::uint16_t>(
+            8U | (0U << 6) | (static_cast<unsigned>(TorvaneEngine::ToIndex(flag)) << 12)));
+    Data::DataManager::endGameWatchAdDialogData().endGameState = Gameplay::Core::EndGameState::Checkmate;
+}
+
 } // namespace
 
 std::vector<std::string> ReviewScreenNames() {
@@ -179,8 +214,14 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
 
     UI::ScreenManager* screens = UI::ScreenManager::Instance();
     if (screens == nullptr) return Platform::Error{"the game scene has no screen manager"};
-    if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr)
+    if (IsInGame(type)) {
+        // A game in progress under the game screen and its dialogs.
+        StartSampleGame(harness);
+        screens->ShowScreen(UI::ScreenType::Game);
+        harness.RunFor(SETTLE_SECONDS);
+    } else if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr) {
         screens->ShowScreen(UI::HomeScreen);
+    }
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
@@ -195,7 +236,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
         user.ReloadDPHash();
     }
     GiveProgressSamples(type);
-    screens->ShowScreen(type);
+    if (!screens->isDisplayingScreen(type, false)) screens->ShowScreen(type);
     harness.RunFor(SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};

@@ -122,7 +122,7 @@ TEST_F(GameFlowTest, AgainstTheComputerAtTheLowestLevelToTheEnd) {
         }
         // A revive offer after a loss or a draw: declined.
         if (m_play.Top() == ScreenType::EndGameWatchAdDialog)
-            m_play.Press(ScreenType::EndGameWatchAdDialog, "Decline");
+            m_play.Press(ScreenType::EndGameWatchAdDialog, "ButtonNo");
         ++moves;
     }
     ASSERT_TRUE(m_play.WaitFor(over, 10.0)) << "moves " << moves << " at " << Position();

@@ -33,6 +33,9 @@ public:
     static constexpr int WIDTH = 621;
     static constexpr int HEIGHT = 1344;
 
+    // The screens' ads; none unless a test sets one before Start.
+    std::shared_ptr<UI::IAdGate> adGate;
+
     explicit PlaySession(const std::filesystem::path& folder) : m_folder(folder) {
         Platform::Screen::SetSize(WIDTH, HEIGHT);
         m_input = std::make_unique<Platform::PointerInput>(m_harness.GetRuntime());
@@ -45,6 +48,7 @@ public:
         services.audio =
             std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
         services.app = {"device-play", "en"};
+        services.adGate = adGate;
         return services;
     }
 

@@ -95,12 +95,11 @@ void PromotionDialog::Build() {
         const float x = (static_cast<float>(i) - 1.5f) * (PIECE_BUTTON + Spacing::GAP);
         ThemedButton button = Theme::Button(*frame.panel, NAMES[i], {}, ButtonStyle::Secondary,
                                             At({0.5f, 0.5f}, {PIECE_BUTTON, PIECE_BUTTON}, {x, 10.0f}));
-        Platform::GameObject& mark =
-            Panel(*button.object, "Selected", PanelStyle::Chip, Fill(-8.0f)).GetGameObject();
-        if (auto* image = mark.GetComponent<Platform::Image>()) {
-            image->SetColor(Palette::GOLD);
-            image->SetRaycastTarget(false);
-        }
+        // The chosen piece's button is lit gold.
+        Platform::GameObject& mark = Node(*button.object, "Selected", Fill(6.0f));
+        Platform::Image& light = mark.AddComponent<Platform::Image>();
+        light.SetColor({Palette::GOLD.r, Palette::GOLD.g, Palette::GOLD.b, 0.45f});
+        light.SetRaycastTarget(false);
         mark.SetActive(false);
         m_selectedMarks[i] = Platform::Handle<Platform::GameObject>::From(mark);
         Platform::Image& icon =
@@ -228,7 +227,7 @@ void ExitGameDialog::DoExitGame() {
 Platform::Routine ExitGameDialog::I_LeaveGame() {
     namespace AI = TorvaneEngine::AI;
     while (AI::AIController::IsBusy()) {
-        co_await Platform::WaitForSecondsRealtime(0.01);
+        co_await Platform::WaitForSecondsRealtime{0.01};
         AI::AIController::AbortAISearch();
     }
     const GameMode mode = SelectedMode();

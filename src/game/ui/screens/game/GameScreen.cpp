@@ -358,7 +358,7 @@ void GameScreen::Wire() {
     }));
     if (Gameplay::Board::GameplayBoardRenderer* board = m_board.gameplay.Get()) {
         m_subscriptions.push_back(board->ev_OnPromotionRequested.Subscribe(
-            [this](std::vector<std::uint16_t> moves, std::uint8_t colour) {
+            [this](const std::vector<std::uint16_t>& moves, std::uint8_t colour) {
                 OnPromotionRequested(moves, colour);
             }));
         m_subscriptions.push_back(board->ev_OnSquareTap.Subscribe([refresh](std::uint8_t) { refresh(); }));
@@ -656,8 +656,8 @@ Platform::Routine GameScreen::I_LessonInstruction(std::vector<std::uint8_t> even
                                                   std::vector<std::string> eventSquares,
                                                   std::string validMove, std::uint64_t gameEpoch) {
     using Gameplay::Lessons::TutorialEventType;
-    co_await Platform::WaitFrames(2);
-    while (Controller() != nullptr && !Controller()->gameStarted()) co_await Platform::WaitFrames(2);
+    co_await Platform::WaitFrames{2};
+    while (Controller() != nullptr && !Controller()->gameStarted()) co_await Platform::WaitFrames{2};
     GameplayGameController* controller = Controller();
     if (controller == nullptr || controller->currentGameResult().GameFinished()) co_return;
     controller->DisableHandMark();
