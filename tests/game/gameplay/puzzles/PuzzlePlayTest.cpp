@@ -192,8 +192,11 @@ TEST_F(PuzzlePlayTest, PuzzleGamesEndAsTheLineSays) {
 
 TEST_F(PuzzlePlayTest, LaterRepliesWaitASecondWithTheLoadingIndicator) {
     ASSERT_TRUE(StartPuzzle(PuzzleDifficulty::Hard, "three"));
+    EXPECT_FALSE(board->useAnimations) << "the first move is not animated";
+    EXPECT_FALSE(Loading());
     ASSERT_TRUE(UntilPlayerToMove(0.2));
     EXPECT_EQ(Position(), "6k1/5pp1/7p/8/8/8/5PPP/R2R2K1 w");
+    EXPECT_TRUE(board->useAnimations);
     ASSERT_TRUE(PlayerMoves("d1d8"));
     EXPECT_TRUE(Opponent()->IsReplyWaiting());
     EXPECT_TRUE(Loading());
