@@ -13,14 +13,16 @@ move) taken in as described under "Earlier lines":
 Later runs add to the collections without touching what they hold (players' saved progress refers to the
 Ids, the level grid to the order): --append keeps every puzzle of the files in --out as it is and appends new
 ones after them (see append_collections), new Ids unique across the four files and FENs unique within each.
-The puzzles after the first 79 of intermediate and the first 64 of hard were appended by a run to a scratch
-folder and its found file, dealt out after it:
+The puzzles after the first 79 of intermediate and the first 64 of hard (71 and 55 of them) were appended
+from a run to a scratch folder and its found file, dealt out after it (the run was given --minutes 68, which
+stopped it after these 351 games; the games are the same whatever the machine's speed):
 
-    nice python3 tools/puzzles/generate_puzzles.py --seed 20261227 --max-games 5000 --workers 5 \
-        --minutes 68 --found /tmp/puzzleplay-gen/found.jsonl --out /tmp/puzzleplay-gen/out
+    nice python3 tools/puzzles/generate_puzzles.py --seed 20261227 --max-games 351 --workers 5 \
+        --found /tmp/puzzleplay-gen/found.jsonl --out /tmp/puzzleplay-gen/out
     python3 tools/puzzles/generate_puzzles.py --write-only --append --found /tmp/puzzleplay-gen/found.jsonl
 
-(the same with --append on the run itself appends every 25 games as it goes).
+(the same with --append on the run itself appends every 25 games as it goes). A later run needs a new seed
+and its own found file; the Ids of positions already shipped are never taken twice.
 
 It needs Stockfish (Debian package "stockfish", found on PATH or in /usr/games) and the Python standard
 library only; each worker runs one Stockfish on one thread. Every puzzle found is appended at once to

@@ -192,8 +192,11 @@ TEST_F(PuzzlePlayTest, PuzzleGamesEndAsTheLineSays) {
 
 TEST_F(PuzzlePlayTest, LaterRepliesWaitASecondWithTheLoadingIndicator) {
     ASSERT_TRUE(StartPuzzle(PuzzleDifficulty::Hard, "three"));
+    EXPECT_FALSE(board->useAnimations) << "the first move is not animated";
+    EXPECT_FALSE(Loading());
     ASSERT_TRUE(UntilPlayerToMove(0.2));
     EXPECT_EQ(Position(), "6k1/5pp1/7p/8/8/8/5PPP/R2R2K1 w");
+    EXPECT_TRUE(board->useAnimations);
     ASSERT_TRUE(PlayerMoves("d1d8"));
     EXPECT_TRUE(Opponent()->IsReplyWaiting());
     EXPECT_TRUE(Loading());
@@ -260,6 +263,25 @@ TEST_F(PuzzlePlayTest, AMateInThreeResumesInTheMiddleOfItsLine) {
     EXPECT_TRUE(play->currentGameResult().Victory());
     EXPECT_EQ(Progress("three")->state, PuzzleState::Completed);
     EXPECT_EQ(Progress("three")->difficulty, PuzzleDifficulty::Hard);
+}
+
+TEST_F(PuzzlePlayTest, AnUndoTakesTheLineBackWithTheBoard) {
+    ASSERT_TRUE(StartPuzzle(PuzzleDifficulty::Hard, "three"));
+    ASSERT_TRUE(UntilPlayerToMove(0.2));
+    ASSERT_TRUE(PlayerMoves("d1d8"));
+    ASSERT_TRUE(UntilPlayerToMove());
+    ASSERT_EQ(play->historyCount(), 3);
+    play->UndoTurn();
+    harness.RunFor(2.0);
+    EXPECT_EQ(play->historyIndex(), 0) << "the player's move and its reply are taken back";
+    EXPECT_EQ(Data::DataManager::puzzlesData().selectedPuzzleMoveIndex, 0);
+    ASSERT_TRUE(PlayerMoves("d1d8"));
+    ASSERT_TRUE(UntilPlayerToMove());
+    ASSERT_TRUE(PlayerMoves("d8h8"));
+    ASSERT_TRUE(UntilPlayerToMove());
+    ASSERT_TRUE(PlayerMoves("a1a8"));
+    harness.RunFor(0.5);
+    EXPECT_TRUE(play->currentGameResult().Victory());
 }
 
 // A saved puzzle game whose puzzle can no longer be found is dropped instead of stalling the board.
