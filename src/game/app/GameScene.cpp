@@ -5,6 +5,7 @@
 #include "game/ads/house/HouseAdViews.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/api/APIManager.h"
+#include "game/api/GameplayAPI.h"
 #include "game/app/LocalizationServices.h"
 #include "game/app/PlatformAudio.h"
 #include "game/app/ScreenRegistry.h"
@@ -185,10 +186,12 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     built.lessons =
         HandleOf(scene.CreateObject("LearningLessonsManager")
                      .AddComponent<Gameplay::Lessons::LearningLessonsManager>(std::move(lessons)));
-    // Their play modes on the play controller: a finished puzzle opens its dialog, a lesson runs its steps.
+    // Their play modes on the play controller: a solved puzzle is reported to the server, a lesson runs its
+    // steps. A finished puzzle goes on to the game overview through the game screen, which is why no
+    // puzzle dialog is opened here.
     Gameplay::Puzzles::PuzzlePlayServices puzzlePlay;
-    puzzlePlay.showDialog = [](UI::ScreenType dialog) {
-        if (UI::ScreenManager::HasInstance()) UI::ScreenManager::Instance()->ShowScreen(dialog);
+    puzzlePlay.reportPuzzlePlayed = [] {
+        if (API::GameplayAPI* api = API::APIManager::gameplayAPI()) api->CallAPI_PuzzlePlayed();
     };
     Gameplay::Puzzles::InstallPuzzlePlay(*built.play.Get(), std::move(puzzlePlay));
     built.lessonPlay =

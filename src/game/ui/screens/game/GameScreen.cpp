@@ -1,12 +1,8 @@
 #include "game/ui/screens/game/GameScreen.h"
 
 #include "ai/AIController.h"
-#include "engine/ChessBoard.h"
-#include "engine/MoveUtility.h"
-#include "engine/NotationUtility.h"
 #include "game/data/containers/PuzzlesData.h"
 #include "game/data/containers/RewardsData.h"
-#include "game/data/containers/TutorialData.h"
 #include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/preferences/GamePreferences.h"
@@ -19,7 +15,7 @@
 #include "game/gameplay/board/GameplayBoardRenderer.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
-#include "game/gameplay/lessons/LearningLessonsManager.h"
+#include "game/gameplay/lessons/LessonPlay.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/components/LoadingIndicator.h"
@@ -72,15 +68,6 @@ Gameplay::Core::GameController* PlayController() {
     return Gameplay::Core::GameplayManager::HasInstance()
                ? Gameplay::Core::GameplayManager::gameplayController()
                : nullptr;
-}
-
-// "e4" to the engine square (a8 = 0 .. h1 = 63); none for anything else.
-std::optional<std::uint8_t> SquareOfName(std::string_view name) {
-    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
-        return std::nullopt;
-    const int file = name[0] - 'a';
-    const int rank = name[1] - '1';
-    return static_cast<std::uint8_t>((7 - rank) * 8 + file);
 }
 
 bool AiSearching() {
@@ -263,18 +250,9 @@ void GameScreen::Build() {
             Context().PlaySound(Audio::SoundType::Tap);
             Context().Breadcrumb("Tap: Tutorial - next (Gameplay) | Board: " +
                                  (controller != nullptr ? controller->boardFEN() : std::string()));
-            if (!Data::DataManager::HasInstance() ||
-                !Gameplay::Lessons::LearningLessonsManager::HasInstance())
-                return;
-            Data::TutorialData& tutorial = Data::DataManager::tutorialData();
-            const auto count = static_cast<std::int32_t>(Gameplay::Lessons::LearningLessonsManager::Instance()
-                                                             ->selectedTutorial()
-                                                             .instructions.size());
-            // The last step is the last one: the index never passes it.
-            if (tutorial.tutorialStepIndex + 1 < count) {
-                ++tutorial.tutorialStepIndex;
-                tutorial.Save();
-            }
+            // The lesson shows its next step and runs its board events; "next" never passes the last step.
+            if (Gameplay::Lessons::LessonPlay* lessonPlay = Gameplay::Lessons::LessonPlay::Instance())
+                lessonPlay->Next();
             Refresh();
         })
         .Detach();
@@ -350,8 +328,9 @@ void GameScreen::Wire() {
     }));
     m_subscriptions.push_back(controller->ev_OnGameUndo.Subscribe([refresh](std::uint16_t) { refresh(); }));
     m_subscriptions.push_back(controller->ev_OnGameStart.Subscribe(refresh));
+    if (Gameplay::Lessons::LessonPlay* lessonPlay = Gameplay::Lessons::LessonPlay::Instance())
+        m_subscriptions.push_back(lessonPlay->ev_OnStepShown.Subscribe([refresh](int) { refresh(); }));
     m_subscriptions.push_back(controller->ev_OnGameStop.Subscribe([this] {
-        m_lessonRoutine.Kill();
         hintsRunning = false;
         ShowHintLoading(false);
         if (IsValid()) Refresh();
@@ -498,7 +477,7 @@ void GameScreen::Refresh() {
                                           !m_leaving);
     }
     // 4. The lesson.
-    if (mode == GameMode::LearningLessons && controller != nullptr) RefreshLesson(*controller);
+    if (mode == GameMode::LearningLessons) RefreshLesson();
     // 5. Captured pieces.
     const bool captures = board != nullptr && !board->GetCaptures().empty();
     SetInteractable(btn_pieces, captures);
@@ -617,76 +596,18 @@ void GameScreen::RefreshPlayers() {
     }
 }
 
-void GameScreen::RefreshLesson(GameplayGameController& controller) {
-    if (!Gameplay::Lessons::LearningLessonsManager::HasInstance() || !Data::DataManager::HasInstance())
-        return;
-    Gameplay::Lessons::LearningLessonsManager& lessons =
-        *Gameplay::Lessons::LearningLessonsManager::Instance();
-    const Gameplay::Lessons::TutorialLesson& lesson = lessons.selectedTutorial();
-    const auto count = static_cast<std::int32_t>(lesson.instructions.size());
-    Data::TutorialData& tutorial = Data::DataManager::tutorialData();
-    // A stored step past the lesson's last (or below the first) reads as the nearest one.
-    if (count == 0) return;
-    const std::int32_t step = std::clamp(tutorial.tutorialStepIndex, 0, count - 1);
-    const Gameplay::Lessons::TutorialInstruction& instruction =
-        lesson.instructions[static_cast<std::size_t>(step)];
-    if (Platform::Label* title = m_label_tutorial_title.Get()) title->SetText(Localized(lesson.titleKey));
+void GameScreen::RefreshLesson() {
+    // The lesson runs its own steps (hand mark, restrictions, the opponent's scripted move); the screen shows
+    // the step and opens "next" and the board as the lesson says.
+    const Gameplay::Lessons::LessonPlay* lessonPlay = Gameplay::Lessons::LessonPlay::Instance();
+    if (lessonPlay == nullptr || lessonPlay->StepCount() == 0) return;
+    if (Platform::Label* title = m_label_tutorial_title.Get())
+        title->SetText(Localized(lessonPlay->TitleKey()));
     if (Platform::Label* text = m_label_tutorial_description.Get())
-        text->SetText(Localized(instruction.localizationKey));
-    SetInteractable(btn_tutorial_next_step, step < count - 1);
-    if (auto* board = m_board.renderer.Get()) board->Interactable = !instruction.lockboard;
-    if (!lessons.GetInstructionEventVisitedState(step)) {
-        std::vector<std::uint8_t> types;
-        std::vector<std::string> squares;
-        for (const auto& event : instruction.events) {
-            types.push_back(static_cast<std::uint8_t>(event.eventType));
-            squares.push_back(event.eventSquare);
-        }
-        m_lessonRoutine.Kill();
-        m_lessonRoutine =
-            StartRoutine(I_LessonInstruction(std::move(types), std::move(squares),
-                                             lesson.validMoves.empty() ? std::string() : lesson.validMoves[0],
-                                             controller.CurrentTicket().gameEpoch),
-                         "lesson_instruction");
-        lessons.SetInstructionEventVisitedState(step);
-    }
-}
-
-Platform::Routine GameScreen::I_LessonInstruction(std::vector<std::uint8_t> eventTypes,
-                                                  std::vector<std::string> eventSquares,
-                                                  std::string validMove, std::uint64_t gameEpoch) {
-    using Gameplay::Lessons::TutorialEventType;
-    co_await Platform::WaitFrames{2};
-    while (Controller() != nullptr && !Controller()->gameStarted()) co_await Platform::WaitFrames{2};
-    GameplayGameController* controller = Controller();
-    if (controller == nullptr || controller->currentGameResult().GameFinished()) co_return;
-    controller->DisableHandMark();
-    controller->ClearMoveRectriction();
-    controller->ClearSourceRestriction();
-    for (std::size_t i = 0; i < eventTypes.size(); ++i) {
-        switch (static_cast<TutorialEventType>(eventTypes[i])) {
-        case TutorialEventType::PieceTap:
-            if (const auto square = SquareOfName(eventSquares[i])) controller->EnableHandMark(*square);
-            break;
-        case TutorialEventType::RestrictTarget: {
-            TorvaneEngine::ChessBoard board;
-            if (auto position = TorvaneEngine::NotationUtility::TryParseFEN(controller->boardFEN())) {
-                board.LoadPosition(*position);
-                if (const std::uint16_t move = TorvaneEngine::MoveUtility::ParseLegalMove(board, validMove))
-                    controller->RestrictMoveTo(move);
-            }
-            break;
-        }
-        case TutorialEventType::OpponentMove:
-            // The lesson's scripted reply is played by the lesson's own opponent player.
-            break;
-        case TutorialEventType::RestrictSource:
-            if (const auto square = SquareOfName(eventSquares[i])) controller->RestrictSourceTo(*square);
-            break;
-        case TutorialEventType::None: break;
-        }
-    }
-    (void)gameEpoch;
+        text->SetText(lessonPlay->InstructionKey().empty() ? std::string()
+                                                           : Localized(lessonPlay->InstructionKey()));
+    SetInteractable(btn_tutorial_next_step, lessonPlay->CanGoNext());
+    if (auto* board = m_board.renderer.Get()) board->Interactable = !lessonPlay->BoardLocked();
 }
 
 std::string GameScreen::HintCountText() const {

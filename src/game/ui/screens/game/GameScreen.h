@@ -93,14 +93,11 @@ private:
     void ShowBoard(bool show);
     void SetHeaderStats(bool enable);
     void RefreshPlayers();
-    void RefreshLesson(Gameplay::Common::GameplayGameController& controller);
+    void RefreshLesson();
     void RefreshTurn(Gameplay::Common::GameplayGameController& controller);
     void SetInteractable(Platform::Handle<Platform::Button>& button, bool interactable);
     void ShowHintLoading(bool loading);
     void PayHint();
-    Platform::Routine I_LessonInstruction(std::vector<std::uint8_t> eventTypes,
-                                          std::vector<std::string> eventSquares, std::string validMove,
-                                          std::uint64_t gameEpoch);
     Gameplay::GameMode Mode() const;
     std::uint64_t GameEpoch() const;
 
@@ -128,7 +125,6 @@ private:
     std::vector<Platform::EventSubscription> m_subscriptions;
     Platform::EventSubscription m_hintsUpdated;
     Platform::EventSubscription m_languageChanged;
-    Platform::RoutineHandle m_lessonRoutine;
     bool m_wired = false;
     bool m_leaving = false;
     bool m_traysOpen = true;
