@@ -130,31 +130,43 @@ TEST_F(StartupTest, AFreshDataFolderReachesTheMainMenuAfterTheMinimumTime) {
     EXPECT_TRUE(m_reports.empty());
 }
 
-TEST_F(StartupTest, AnUnfinishedGameWithoutItsScreenYetIsKeptAndTheMenuOpens) {
+// A saved game whose screen is not registered is kept and the menu opens (GameDataInitTest, with fakes);
+// in this build every screen that resumes a game is there, so a saved replay resumes on the replay screen.
+TEST_F(StartupTest, AnUnfinishedReplayResumesOnTheReplayScreen) {
     Gameplay::Data::ChessGameData game;
-    game.fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
-    game.moves = {"e2e4"};
+    game.fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    game.moves = {"e2e4", "e7e5", "g1f3"};
+    // The replay's cursor: after the second move.
     game.moveIndex = 1;
+    game.playerPerspective = 1;
     game.targetGameMode = Gameplay::GameMode::HumanVSAI;
-    // A saved game that names a screen this build does not register.
-    game.targetScreen = UI::ScreenType::NoInternetDialog;
+    game.targetScreen = UI::ScreenType::GameView;
     {
         Platform::HeadlessHarness first;
         ASSERT_TRUE(Start(first, App::StartupModules(Services())));
         Data::DataManager::gamesData().SetGame(game);
         Data::DataManager::gamesData().Save();
     }
-    const auto before = Snapshot(m_folder / "Data");
 
     LogCapture log;
     Platform::HeadlessHarness harness;
     ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-    harness.Step(10);
-    ExpectMainMenuAsked(log);
-    EXPECT_EQ(log.Count("[GameDataInitManager] the saved game"), 1);
+    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_TRUE(harness.RunUntil(
+        [screens] {
+            return !screens->ActiveScreens().empty() &&
+                   screens->ActiveScreens().back() == UI::ScreenType::GameView;
+        },
+        120));
+    const auto* replay = Gameplay::Core::GameplayManager::gameviewController();
+    ASSERT_NE(replay, nullptr);
+    ASSERT_TRUE(
+        harness.RunUntil([replay] { return replay->gameStarted() && !replay->IsStartRunning(); }, 120));
+    EXPECT_EQ(replay->boardFEN().substr(0, replay->boardFEN().find(' ')),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR");
     ASSERT_TRUE(Data::DataManager::gamesData().Exists(0));
-    EXPECT_EQ(Data::DataManager::gamesData().Find(0).fen, game.fen);
-    EXPECT_EQ(Snapshot(m_folder / "Data").at("gamesData.tvsave"), before.at("gamesData.tvsave"));
+    EXPECT_EQ(Data::DataManager::gamesData().Find(0).moves, game.moves) << "the whole game stays stored";
 }
 
 struct ResumeCase {
