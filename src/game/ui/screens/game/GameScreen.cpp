@@ -17,6 +17,7 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/lessons/LessonPlay.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
+#include "game/rating/AppRatingManager.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/components/LoadingIndicator.h"
 #include "game/ui/screens/HeaderScreen.h"
@@ -751,8 +752,10 @@ void GameScreen::LeaveToOverview(std::uint64_t gameEpoch, bool winSound, bool pu
         CloseGameAndShow(*live, live->GetScreenRef(ScreenType::GameOverview) != nullptr
                                     ? ScreenType::GameOverview
                                     : ScreenType::MainMenu);
-        if (!puzzle && winSound)
-            Invoke(WIN_SOUND_DELAY, [this] { Context().PlaySound(Audio::SoundType::WinGame); });
+        if (puzzle) return;
+        // After a game (not a puzzle) the review prompt may ask, after its delay.
+        Rating::AppRatingManager::TryAskAfterGame();
+        if (winSound) Invoke(WIN_SOUND_DELAY, [this] { Context().PlaySound(Audio::SoundType::WinGame); });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "game/ui/screens/overview/GameOverviewScreen.h"
+#include "game/rating/AppRatingManager.h"
 
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
@@ -469,9 +470,11 @@ void GameOverviewScreen::StopPlayGame(bool clearData) const {
 
 void GameOverviewScreen::DoGameView() {
     if (!BeginLeave()) return;
+    Rating::AppRatingManager::AbortPendingAsk();
     StopPlayGame(false);
     if (auto* replay = Gameplay::Core::GameplayManager::gameviewController()) replay->StartGame();
     Screens()->ChangeScreen(ScreenType::GameView);
+    Rating::AppRatingManager::TryAskAfterGame();
     // A screen that is not there keeps this one up, and its buttons work again.
     if (Screens()->isDisplayingScreen(ScreenType::GameOverview, true)) m_leaving = false;
 }
@@ -482,8 +485,12 @@ void GameOverviewScreen::DoNewGame() {
     const bool victory = record != nullptr && record->Victory;
     ScreenType next = ScreenType::MainMenu;
     bool restart = false;
+    Rating::AppRatingManager::AbortPendingAsk();
     switch (Mode()) {
-    case GameMode::HumanVSAI: next = ScreenType::PlayVSComputer; break;
+    case GameMode::HumanVSAI:
+        next = ScreenType::PlayVSComputer;
+        Rating::AppRatingManager::TryAskAfterGame();
+        break;
     case GameMode::Puzzles:
         next = victory ? ScreenType::PuzzlesLevelSelection : ScreenType::Game;
         restart = !victory;
