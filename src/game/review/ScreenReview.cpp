@@ -3,6 +3,10 @@
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/screens/HorseRaceScreenData.h"
+#include "game/events/EventContainers.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/localization/ApplicationLanguage.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/Screen.h"
 
 #include <atomic>
+#include <chrono>
 #include <fmt/format.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,6 +34,43 @@ namespace {
 // Long enough for every show animation (the slowest, the underlay, takes 0.25 s).
 constexpr double SETTLE_SECONDS = 0.6;
 constexpr int START_FRAMES = 5;
+// The prize screen's intro takes about four seconds before the prize waits for the tap.
+constexpr double PRIZE_SETTLE_SECONDS = 5.0;
+
+// The race screens show a race a player would see: joined on Monday morning and looked at on Wednesday
+// evening, the opponents moved on their schedules and the player four points in; the prize screen shows a
+// race the player won.
+bool IsRaceSample(UI::ScreenType type) {
+    return type == UI::ScreenType::HorseRaceEventScreen || type == UI::ScreenType::EventPrizeCollect;
+}
+
+Platform::UtcTime SampleDay(int day, int hour) {
+    using namespace std::chrono;
+    return Platform::UtcTime{sys_days{year{2026} / January / day} + hours{hour}};
+}
+
+void PrepareRaceSample(Platform::HeadlessHarness& harness, UI::ScreenType type) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    if (race == nullptr || !Data::DataManager::HasInstance()) return;
+    // 2026-01-05 is a Monday.
+    harness.GetClock().SetUtcNow(SampleDay(5, 9));
+    Data::DataManager::userData().Stats().initialGamesPlayed = 3;
+    race->UpdateEventStatus();
+    race->JoinEvent();
+    harness.GetClock().SetUtcNow(SampleDay(7, 19));
+    race->ProcessLocalOpponentsScores();
+    const bool won = type == UI::ScreenType::EventPrizeCollect;
+    race->AddScore(static_cast<int>(GameEvents::HorseRaceData::SELF_INDEX),
+                   won ? race->GetMaxEventScore() : 4, race->LocalNow());
+    GameEvents::HorseRaceData& data = GameEvents::EventContainers::horseRaceData();
+    data.SortPositions();
+    race->UpdateEventStatus();
+    if (won) race->SelectReward();
+    // The horses stand where the player saw them last.
+    for (const GameEvents::EventRankingPosition& entry : data.positions)
+        Data::DataManager::horseRaceScreenData().AddCache(entry.player.uid, entry.score);
+    harness.Step(START_FRAMES);
+}
 
 // A data folder of the review's own, removed when the shot is done.
 class ScratchFolder {
@@ -105,13 +147,16 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
 
     UI::ScreenManager* screens = UI::ScreenManager::Instance();
     if (screens == nullptr) return Platform::Error{"the game scene has no screen manager"};
-    if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr)
+    if (IsRaceSample(type)) PrepareRaceSample(harness, type);
+    if (type == UI::ScreenType::EventPrizeCollect)
+        screens->ShowScreen(UI::ScreenType::HorseRaceEventScreen);
+    else if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr)
         screens->ShowScreen(UI::HomeScreen);
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
     screens->ShowScreen(type);
-    harness.RunFor(SETTLE_SECONDS);
+    harness.RunFor(type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS : SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};
 
