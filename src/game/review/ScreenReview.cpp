@@ -55,10 +55,12 @@ void PrepareRaceSample(Platform::HeadlessHarness& harness, UI::ScreenType type) 
     // 2026-01-05 is a Monday.
     harness.GetClock().SetUtcNow(SampleDay(5, 9));
     Data::DataManager::userData().Stats().initialGamesPlayed = 3;
-    race->UpdateEventStatus();
+    // One tick of the events manager opens the race.
+    const double tick = GameEvents::GameEventsManager::TICK_SECONDS + 0.05;
+    harness.RunFor(tick);
     race->JoinEvent();
     harness.GetClock().SetUtcNow(SampleDay(7, 19));
-    race->ProcessLocalOpponentsScores();
+    harness.RunFor(tick);
     const bool won = type == UI::ScreenType::EventPrizeCollect;
     race->AddScore(static_cast<int>(GameEvents::HorseRaceData::SELF_INDEX),
                    won ? race->GetMaxEventScore() : 4, race->LocalNow());

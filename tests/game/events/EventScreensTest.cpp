@@ -341,6 +341,7 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     showOnMenu();
     EXPECT_TRUE(shown());
     EXPECT_EQ(panel->topLabel()->Text(), "#1");
+    Draw("event_panel");
     EXPECT_FALSE(panel->bottomLabel()->Text().empty());
     EXPECT_EQ(panel->bottomLabel()->Text(), race->PanelBottomText());
     tap();

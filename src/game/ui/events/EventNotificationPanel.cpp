@@ -65,6 +65,10 @@ Platform::Handle<EventNotificationPanel> EventNotificationPanel::Attach(ScreenBa
     auto& panel = slot.AddComponent<EventNotificationPanel>();
     panel.m_host = Platform::Handle<ScreenBase>::From(host);
     panel.Build(slot);
+    // A host already turned for a right-to-left language turns the new texts back as it does its own.
+    if (const Platform::RectTransform* hostPanel = host.screenObj(); hostPanel && host.IsMirrored())
+        for (Platform::Label* label : slot.GetComponentsInChildren<Platform::Label>(true))
+            label->GetTransform().SetLocalEulerAngles(hostPanel->GetTransform().LocalEulerAngles());
     slot.SetActive(true);
     return Platform::Handle<EventNotificationPanel>::From(panel);
 }
@@ -74,7 +78,7 @@ void EventNotificationPanel::Build(Platform::GameObject& slot) {
     Platform::RectLayoutSpec spec = At({0.0f, 0.5f}, {WIDTH, HEIGHT});
     spec.pivot = {0.0f, 0.5f};
     spec.anchoredPosition = {GameEvents::GameEventHandler::CONTAINER_CLOSED_X, 0.0f};
-    SlicedImage& card = Theme::Panel(slot, "EventPanel", PanelStyle::Chip, spec);
+    SlicedImage& card = Theme::Panel(slot, "EventPanel", PanelStyle::Dialog, spec);
     Platform::GameObject& root = card.GetGameObject();
     m_container = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(root));
     auto& button = root.AddComponent<Platform::Button>();
@@ -101,12 +105,12 @@ void EventNotificationPanel::Build(Platform::GameObject& slot) {
     m_horseAnim = Platform::Handle<Platform::Image>::From(running);
 
     const float textWidth = WIDTH - TEXT_LEFT - Spacing::GAP;
-    Platform::RectLayoutSpec topSpec =
-        At({0.0f, 0.5f}, {textWidth, HEIGHT * 0.42f}, {TEXT_LEFT, HEIGHT * 0.2f});
-    topSpec.pivot = {0.0f, 0.5f};
-    Platform::RectLayoutSpec bottomSpec =
-        At({0.0f, 0.5f}, {textWidth, HEIGHT * 0.36f}, {TEXT_LEFT, -HEIGHT * 0.22f});
-    bottomSpec.pivot = {0.0f, 0.5f};
+    // Centred on their own middle, so that a mirrored host turns them in place.
+    const float textX = TEXT_LEFT + textWidth * 0.5f;
+    const Platform::RectLayoutSpec topSpec =
+        At({0.0f, 0.5f}, {textWidth, HEIGHT * 0.42f}, {textX, HEIGHT * 0.2f});
+    const Platform::RectLayoutSpec bottomSpec =
+        At({0.0f, 0.5f}, {textWidth, HEIGHT * 0.36f}, {textX, -HEIGHT * 0.22f});
     m_top = Platform::Handle<Platform::Label>::From(Text(root, "Top", {}, TextRole::Counter, topSpec));
     m_bottom =
         Platform::Handle<Platform::Label>::From(Text(root, "Bottom", {}, TextRole::Caption, bottomSpec));
@@ -163,7 +167,7 @@ void EventNotificationPanel::PlayHorseScoreAnimation(std::function<void()> onCom
     runnerTransform.SetLocalEulerAngles({0.0f, 0.0f, HORSE_START_ROTATION});
 
     auto sequence = Utility::UI::TimelineSequence(GetGameObject());
-    // The run along the curve, the horse turned along its way (facing left while it runs left).
+    // The run along the curve, the horse turned along its way (the art faces left).
     auto run = tweens.To<
         float>(Platform::Owner(runner), 0.0f, 1.0f, HORSE_RUN_TIME, [runner](const float& t) {
         Platform::Image* live = runner.Get();
@@ -174,7 +178,7 @@ void EventNotificationPanel::PlayHorseScoreAnimation(std::function<void()> onCom
         const float dx = ahead.x - behind.x;
         const float dy = ahead.y - behind.y;
         const float angle = std::atan2(dy, std::abs(dx)) * 180.0f / std::numbers::pi_v<float>;
-        live->GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, dx < 0.0f ? 180.0f : 0.0f, angle});
+        live->GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, dx < 0.0f ? 0.0f : 180.0f, angle});
         Place(runner, here);
     });
     run->SetEase(Platform::Ease::OutCirc);

@@ -119,11 +119,14 @@ void EventPrizeCollectScreen::Build() {
     Platform::RectTransform* panel = screenObj();
     if (panel == nullptr) return;
     Platform::GameObject& root = panel->GetGameObject();
+    // The prize takes the whole screen: the race beneath only shows through faintly.
+    Platform::Color backdrop = Palette::BACKGROUND;
+    backdrop.a = 0.9f;
+    Node(root, "Backdrop", Fill()).AddComponent<Platform::Image>().SetColor(backdrop);
 
     // The hint counter comes down from above the top edge once the prize is shown.
     Platform::GameObject& counter =
         Node(root, "TopHints", At({0.5f, 1.0f}, {380.0f, 130.0f}, {0.0f, TOP_HINTS_START_Y}));
-    counter.AddComponent<KeepUnmirrored>();
     Panel(counter, "Chip", PanelStyle::Chip, Fill());
     Platform::Image& counterIcon = Icon(counter, "Hint", "ui/icons/hint",
                                         At({0.0f, 0.5f}, {100.0f, 100.0f}, {80.0f, 0.0f}), Palette::GOLD);
@@ -140,7 +143,6 @@ void EventPrizeCollectScreen::Build() {
     m_subtitle.Get()->SetRichText(true);
 
     Platform::GameObject& stage = Node(root, "Stage", At({0.5f, 0.42f}, {GIFT_SIZE, GIFT_SIZE}));
-    stage.AddComponent<KeepUnmirrored>();
     // The reward rises out of the gift: a turning sunray behind the hint and its count.
     Platform::GameObject& reward = Node(stage, "Reward", At({0.5f, 0.5f}, {GIFT_SIZE, GIFT_SIZE}));
     m_reward_container =
@@ -185,6 +187,10 @@ void EventPrizeCollectScreen::Build() {
     icons.m_target = Platform::Handle<Platform::RectTransform>::From(
         Platform::EnsureRectTransform(counterIcon.GetGameObject()));
     m_flyingIcons = Platform::Handle<Utility::UI::FlyingIconsController>::From(icons);
+
+    // A tap anywhere reaches the underlay, which collects.
+    for (Platform::Graphic* graphic : root.GetComponentsInChildren<Platform::Graphic>(true))
+        graphic->SetRaycastTarget(false);
 
     m_topHintsStart = m_container_topHints.Get()->AnchoredPosition();
     m_giftTopStart = AnchoredOf(m_gift_top.Get());
