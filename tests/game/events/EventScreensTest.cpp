@@ -314,11 +314,13 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     EXPECT_TRUE(hidden());
     EXPECT_FALSE(race->IsContainerDisplaying());
 
-    // A race is open: "Event" / "New"; the tap closes the panel and shows the invitation.
+    // A race opens: the panel comes in by itself with "Event" / "New"; the tap closes it and shows the
+    // invitation.
+    panel->FollowRaceStatus();
+    harness.RunFor(0.1);
     Data::DataManager::userData().Stats().initialGamesPlayed = 3;
     harness.RunFor(1.5);
     ASSERT_EQ(race->status(), GameEventStatus::Ready);
-    showOnMenu();
     EXPECT_TRUE(shown());
     if (english == "en") {
         EXPECT_EQ(panel->topLabel()->Text(), "Event");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 namespace Torvane::Platform {
@@ -46,6 +47,10 @@ public:
     // Makes this the race's panel, then slides it in when `display` holds, a race is open or joined and
     // the host is on top of the screens; otherwise slides it out. `onComplete` runs when the slide ends.
     void Display(bool display, std::function<void()> onComplete = {});
+    // From now on (or from the panel's first frame when the race is not built yet), every change of the
+    // race's status while the host is on top brings the panel up to date as Display(true) does: the main
+    // menu's entry. The game overview opens it only itself.
+    void FollowRaceStatus();
     // Whether the race's panel is this one.
     bool IsBound() const;
     // The horse runs from the panel's corner to the panel's horse, which bounces; a shine rises behind
@@ -58,6 +63,10 @@ public:
     Platform::Button* button() const { return m_button.Get(); }
     Platform::Image* runningHorse() const { return m_horseAnim.Get(); }
     Platform::Image* panelHorse() const { return m_horseStatic.Get(); }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     void Build(Platform::GameObject& slot);
@@ -72,6 +81,8 @@ private:
     Platform::Handle<Platform::Image> m_horseAnim;
     Platform::Handle<Platform::Image> m_horseStatic;
     Platform::Handle<Platform::Image> m_shine;
+    Platform::EventSubscription m_status;
+    bool m_followStatus = false;
 };
 
 } // namespace Torvane::UI
