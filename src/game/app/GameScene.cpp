@@ -185,6 +185,12 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     ScreenServices screens;
     screens.breadcrumb = services.breadcrumb;
     screens.data = built.data.Get();
+    // A menu start begins the play controller's game; the game screen hands it its board when it starts.
+    const Platform::Handle<Gameplay::Common::GameplayGameController> playController = built.play;
+    screens.startGame = [playController] {
+        if (Gameplay::Common::GameplayGameController* controller = playController.Get())
+            controller->StartGame();
+    };
     built.screens = BuildScreens(scene, screens);
 
     // 11. The reports.
@@ -221,12 +227,21 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     };
     const Platform::Handle<Gameplay::Core::GameController> play = built.play;
     const Platform::Handle<Gameplay::Core::GameController> replay = built.replay;
-    init.startSavedGame = [play, replay](const Gameplay::Data::ChessGameData& game) {
+    const Platform::Handle<Gameplay::Core::GameplayManager> gameplay = built.gameplay;
+    init.startSavedGame = [play, replay, gameplay](const Gameplay::Data::ChessGameData& game) {
         Gameplay::Core::GameController* controller = game.targetScreen == UI::ScreenType::Game ? play.Get()
                                                      : game.targetScreen == UI::ScreenType::GameView
                                                          ? replay.Get()
                                                          : nullptr;
         if (controller == nullptr) return false;
+        // The play controller resumes the modes it has players for: two players and the computer. Puzzles
+        // and lessons bring their own players; until they are plugged in their games are kept.
+        const Gameplay::GameMode mode = game.targetGameMode;
+        if (controller == play.Get() && mode != Gameplay::GameMode::HumanVSHuman &&
+            mode != Gameplay::GameMode::HumanVSAI)
+            return false;
+        // The controller reads the mode when it sets the game up.
+        if (Gameplay::Core::GameplayManager* modes = gameplay.Get()) modes->ChangeGameMode(mode);
         controller->StartGame();
         return true;
     };

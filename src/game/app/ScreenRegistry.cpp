@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/dialogs/game/GameDialogs.h"
 #include "game/ui/dialogs/menu/BuyHintsDialog.h"
 #include "game/ui/dialogs/menu/LanguageSelectorDialog.h"
 #include "game/ui/dialogs/menu/MenuDialogs.h"
@@ -16,7 +17,11 @@
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenContext.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/screens/game/GameScreen.h"
+#include "game/ui/screens/lessons/LearningLessonsScreen.h"
 #include "game/ui/screens/play/PlayVSComputerScreen.h"
+#include "game/ui/screens/puzzles/PuzzlesDifficultySelectionScreen.h"
+#include "game/ui/screens/puzzles/PuzzlesLevelSelectionScreen.h"
 #include "game/ui/settings/SettingsMenuScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -44,11 +49,18 @@ constexpr std::array REGISTRY{
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
+    ScreenRegistration{ScreenType::Game, "Game", &Build<UI::GameScreen, ScreenType::Game>},
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
+    ScreenRegistration{ScreenType::PuzzlesDifficultySelection, "PuzzlesDifficultySelection",
+                       &Build<UI::PuzzlesDifficultySelectionScreen, ScreenType::PuzzlesDifficultySelection>},
+    ScreenRegistration{ScreenType::PuzzlesLevelSelection, "PuzzlesLevelSelection",
+                       &Build<UI::PuzzlesLevelSelectionScreen, ScreenType::PuzzlesLevelSelection>},
     ScreenRegistration{ScreenType::PlayVSComputer, "PlayVSComputer",
                        &Build<UI::PlayVSComputerScreen, ScreenType::PlayVSComputer>},
+    ScreenRegistration{ScreenType::LearningLessonsScreen, "LearningLessonsScreen",
+                       &Build<UI::LearningLessonsScreen, ScreenType::LearningLessonsScreen>},
     ScreenRegistration{ScreenType::HorseRaceEventScreen, "HorseRaceEventScreen",
                        &Build<UI::HorseRaceEventScreen, ScreenType::HorseRaceEventScreen>},
     ScreenRegistration{ScreenType::UpdateRequiredDialog, "UpdateRequiredDialog",
@@ -61,8 +73,14 @@ constexpr std::array REGISTRY{
                        &Build<UI::Dialogs::RateUsDialog, ScreenType::RateUSDialog>},
     ScreenRegistration{ScreenType::RateUSDialogResponse, "RateUSDialogResponse",
                        &Build<UI::Dialogs::RateUsDialogResponse, ScreenType::RateUSDialogResponse>},
+    ScreenRegistration{ScreenType::ResetGameDialog, "ResetGameDialog",
+                       &Build<UI::Dialogs::ResetGameDialog, ScreenType::ResetGameDialog>},
     ScreenRegistration{ScreenType::ResetStatsDialog, "ResetStatsDialog",
                        &Build<UI::Dialogs::ResetStatsDialog, ScreenType::ResetStatsDialog>},
+    ScreenRegistration{ScreenType::ExitGameDialog, "ExitGameDialog",
+                       &Build<UI::Dialogs::ExitGameDialog, ScreenType::ExitGameDialog>},
+    ScreenRegistration{ScreenType::PromotionDialog, "PromotionDialog",
+                       &Build<UI::Dialogs::PromotionDialog, ScreenType::PromotionDialog>},
     ScreenRegistration{ScreenType::LanguageSelectorDialog, "LanguageSelectorDialog",
                        &Build<UI::Dialogs::LanguageSelectorDialog, ScreenType::LanguageSelectorDialog>},
     ScreenRegistration{ScreenType::RewardOffer, "RewardOffer",
@@ -73,6 +91,8 @@ constexpr std::array REGISTRY{
                        &Build<UI::HorseRaceEventDialog, ScreenType::HorseRaceEventDialog>},
     ScreenRegistration{ScreenType::HorseRaceEventExpiredDialog, "HorseRaceEventExpiredDialog",
                        &Build<UI::HorseRaceEventExpiredDialog, ScreenType::HorseRaceEventExpiredDialog>},
+    ScreenRegistration{ScreenType::EndGameWatchAdDialog, "EndGameWatchAdDialog",
+                       &Build<UI::Dialogs::EndGameWatchAdDialog, ScreenType::EndGameWatchAdDialog>},
     ScreenRegistration{ScreenType::None, "", nullptr},
 };
 
@@ -103,6 +123,7 @@ UI::ScreenContext MakeContext(UI::ScreenManager& manager, const ScreenServices& 
             Audio::AudioManager::Play(music, Audio::AudioChannel::GameMusic, Audio::AudioPlayMode::Loop);
     };
     context.breadcrumb = services.breadcrumb;
+    context.startGame = services.startGame;
     context.records = UI::ScreenRecordSet::Live();
     context.data = services.data;
     return context;

@@ -52,6 +52,8 @@ struct ScreenServices {
     std::function<bool()> backKeyDown;
     // The scene's data manager, for the screens that read save-file containers.
     Data::DataManager* data = nullptr;
+    // Starts the play controller's game of the selected mode (the screens' `startGame`); nothing when unset.
+    std::function<void()> startGame;
 };
 
 // "ScreenManager" with every screen of the table, the header and the blocker, each on its own root object,

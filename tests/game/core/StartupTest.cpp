@@ -5,6 +5,9 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/ModuleLoader.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/screens/GameScreenData.h"
+#include "game/gameplay/core/GameController.h"
+#include "game/gameplay/core/GameplayManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -18,6 +21,8 @@
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -131,6 +136,8 @@ TEST_F(StartupTest, AnUnfinishedGameWithoutItsScreenYetIsKeptAndTheMenuOpens) {
     game.moves = {"e2e4"};
     game.moveIndex = 1;
     game.targetGameMode = Gameplay::GameMode::HumanVSAI;
+    // A replay: the one screen of a saved game this build does not register.
+    game.targetScreen = UI::ScreenType::GameView;
     {
         Platform::HeadlessHarness first;
         ASSERT_TRUE(Start(first, App::StartupModules(Services())));
@@ -149,6 +156,59 @@ TEST_F(StartupTest, AnUnfinishedGameWithoutItsScreenYetIsKeptAndTheMenuOpens) {
     EXPECT_EQ(Data::DataManager::gamesData().Find(0).fen, game.fen);
     EXPECT_EQ(Snapshot(m_folder / "Data").at("gamesData.tvsave"), before.at("gamesData.tvsave"));
 }
+
+struct ResumeCase {
+    const char* name;
+    Gameplay::GameMode mode;
+};
+
+class ResumeAtStartupTest : public StartupTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeAtStartupTest, AnUnfinishedGameResumesOnTheGameScreen) {
+    Gameplay::Data::ChessGameData game;
+    game.fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    game.moves = {"e2e4", "e7e5", "g1f3"};
+    // The history cursor: the index of the last move played.
+    game.moveIndex = 2;
+    game.playerPerspective = 1;
+    game.targetGameMode = GetParam().mode;
+    game.targetScreen = UI::ScreenType::Game;
+    {
+        Platform::HeadlessHarness first;
+        ASSERT_TRUE(Start(first, App::StartupModules(Services())));
+        Data::DataManager::gamesData().SetGame(game);
+        Data::DataManager::gamesData().Save();
+    }
+
+    LogCapture log;
+    Platform::HeadlessHarness harness;
+    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
+    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_TRUE(harness.RunUntil(
+        [screens] {
+            return !screens->ActiveScreens().empty() &&
+                   screens->ActiveScreens().back() == UI::ScreenType::Game;
+        },
+        120));
+    const auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(harness.RunUntil([controller] { return controller->gameStarted(); }, 120));
+    EXPECT_EQ(Gameplay::Core::GameplayManager::Instance()->selectedGameMode(), GetParam().mode);
+    EXPECT_EQ(controller->boardFEN().substr(0, controller->boardFEN().find(' ')),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R");
+    EXPECT_EQ(controller->sideToMove(), 0);
+    EXPECT_TRUE(Data::DataManager::gameScreenData().IsLoadedGame);
+    EXPECT_EQ(log.Count("[GameDataInitManager] the saved game"), 0);
+    EXPECT_TRUE(m_reports.empty());
+    if (HasFailure())
+        for (const Platform::LogLine& line : log.Lines()) std::cerr << line.text << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResumeAtStartupTest,
+                         ::testing::Values(ResumeCase{"TwoPlayers", Gameplay::GameMode::HumanVSHuman},
+                                           ResumeCase{"Computer", Gameplay::GameMode::HumanVSAI}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StartupTest, AHangingNetworkModuleTimesOutAndTheGameStillStarts) {
     LogCapture log;

@@ -77,7 +77,9 @@ TEST_F(MainMenuTest, TheMenuShowsItsTextsAndTheHeaderStaysUp) {
     for (const Platform::Label* label : m_menu->GetGameObject().GetComponentsInChildren<Platform::Label>())
         texts.push_back(label->Text());
     EXPECT_EQ(texts, (std::vector<std::string>{"<menu_play_computer>", "<menu_puzzles>", "<menu_two_players>",
-                                               "<menu_lessons>"}));
+                                               "<menu_lessons>", "<promo_ombrel>", "<promo_fennick>",
+                                               "<promo_sarnot>", "<promo_quessa>", "<promo_lintrap>",
+                                               "<more_games>"}));
     EXPECT_TRUE(m_header->isDisplaying());
     EXPECT_EQ(m_manager->ActiveScreens(), (std::vector<ScreenType>{ScreenType::MainMenu}));
 }

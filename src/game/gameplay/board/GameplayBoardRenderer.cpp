@@ -39,6 +39,9 @@ namespace {
 
 constexpr int ORDER_MOVES = 2;
 constexpr int ORDER_RINGS = 11;
+// The markers lie in front of every man (the nearest stands at -4): the finger finds the front-most collider
+// first, so a capture is made by tapping the man taken. An opponent's marker on a man has its collider off.
+constexpr float MARKER_DEPTH = -4.5f;
 constexpr std::string_view CAPTURE_RING = "board/moves/capture";
 constexpr std::string_view CAPTURE_RING_OPPONENT = "board/moves/capture_opponent";
 constexpr int ORDER_MARKS = 15;
@@ -141,7 +144,7 @@ void GameplayBoardRenderer::BuildDecorations() {
     for (std::uint8_t i = 0; i < 64; ++i) {
         GameObject& object = scene.CreateObject(fmt::format("[Move_{}]", i), m_movesParent);
         const Vector2 at = GetPoisitionAtSquare(i);
-        object.GetTransform().SetPosition({at.x, at.y, 0.0f});
+        object.GetTransform().SetPosition({at.x, at.y, MARKER_DEPTH});
         auto& sprite = object.AddComponent<Platform::SpriteRenderer>();
         sprite.SetSprite(context.sprites.Get(res.moveTemplate()));
         sprite.SetSortingOrder(ORDER_MOVES);

@@ -3,18 +3,25 @@
 #include "game/data/containers/ABTest.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/GameScreenData.h"
+#include "game/data/settings/SettingsAssets.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/ui/components/NewContentIndicator.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
 #include "game/ui/theme/ThemeWidgets.h"
+#include "platform/app/UrlOpener.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 #include <array>
+#include <fmt/format.h>
 #include <functional>
 
 namespace Torvane::UI {
@@ -25,6 +32,43 @@ constexpr float LOGO_WIDTH = 980.0f;
 constexpr float LOGO_HEIGHT = LOGO_WIDTH * 320.0f / 1024.0f;
 constexpr float CARD_HEIGHT = 740.0f;
 constexpr float CARD_PICTURE = 360.0f;
+constexpr float EVENT_SLOT_WIDTH = 600.0f;
+constexpr float EVENT_SLOT_HEIGHT = 170.0f;
+constexpr float PROMO_HEIGHT = 96.0f;
+constexpr float NEW_BADGE = 72.0f;
+
+// The addresses of the links to the maker's other games.
+struct PromotionLinks {
+    static constexpr std::string_view FILE = "settings/promotions.json";
+
+    std::string ombrel;
+    std::string fennick;
+    std::string sarnot;
+    std::string quessa;
+    std::string lintrap;
+
+    template <class Self, class Visit>
+    static void JsonFields(Self& self, Visit&& visit) {
+        visit("ombrel", self.ombrel);
+        visit("fennick", self.fennick);
+        visit("sarnot", self.sarnot);
+        visit("quessa", self.quessa);
+        visit("lintrap", self.lintrap);
+    }
+};
+
+struct PromotionButton {
+    const char* name;
+    const char* key;
+    OfflineMenuScreen::Promotion game;
+};
+constexpr std::array<PromotionButton, OfflineMenuScreen::PROMOTION_COUNT> PROMOTIONS{{
+    {"m_btn_promo_ombrel", "promo_ombrel", OfflineMenuScreen::Promotion::Ombrel},
+    {"m_btn_promo_fennick", "promo_fennick", OfflineMenuScreen::Promotion::Fennick},
+    {"m_btn_promo_sarnot", "promo_sarnot", OfflineMenuScreen::Promotion::Sarnot},
+    {"m_btn_promo_quessa", "promo_quessa", OfflineMenuScreen::Promotion::Quessa},
+    {"m_btn_promo_lintrap", "promo_lintrap", OfflineMenuScreen::Promotion::Lintrap},
+}};
 
 void SetGameMode(Gameplay::GameMode mode) {
     if (Gameplay::Core::GameplayManager::HasInstance())
@@ -89,11 +133,117 @@ void OfflineMenuScreen::Build() {
                                           mode.key);
         label.SetWordWrap(true);
         if (i == 0) label.SetColor(Palette::GOLD);
+        if (mode.play == &OfflineMenuScreen::PlayPuzzles) {
+            // The "new" badge of the puzzles card, shown while the configured puzzles version is unvisited.
+            Platform::GameObject& badge =
+                Icon(object, "NewBadge", "ui/badges/new_dot",
+                     At({1.0f, 1.0f}, {NEW_BADGE, NEW_BADGE},
+                        {-(Spacing::GAP + NEW_BADGE / 2), -(Spacing::GAP + NEW_BADGE / 2)}),
+                     Platform::Color::White())
+                    .GetGameObject();
+            badge.SetActive(false);
+            auto& indicator = object.AddComponent<Utility::UI::NewContentIndicator>();
+            indicator.m_indicatorID = Data::ContentIndicatorID::PUZZLES;
+            indicator.m_indicatorContainer = Platform::Handle<Platform::GameObject>::From(badge);
+            m_indicatorPuzzles = Platform::Handle<Utility::UI::NewContentIndicator>::From(indicator);
+        }
     }
+    const float cardsEnd = gridTop + 2.0f * (CARD_HEIGHT + Spacing::WIDE_GAP);
+
+    // The race-event panel's place at the leading edge of the screen; the panel slides in from there.
+    Platform::GameObject& slot = Node(screenObj()->GetGameObject(), "EventPanelSlot",
+                                      At({0.0f, 1.0f}, {EVENT_SLOT_WIDTH, EVENT_SLOT_HEIGHT},
+                                         {EVENT_SLOT_WIDTH / 2, -(cardsEnd + EVENT_SLOT_HEIGHT / 2)}));
+    slot.SetActive(false);
+    if (auto* place = slot.GetComponent<Platform::RectTransform>())
+        m_eventPanelSlot = Platform::Handle<Platform::RectTransform>::From(*place);
+
+    // The links to the maker's other games, in a row at the bottom.
+    Platform::GameObject& promotions =
+        Node(column, "Promotions", BottomBand(PROMO_HEIGHT, Spacing::MARGIN * 2));
+    for (std::size_t i = 0; i < PROMOTIONS.size(); ++i) {
+        const PromotionButton& promo = PROMOTIONS[i];
+        Platform::RectLayoutSpec place;
+        place.anchorMin = {static_cast<float>(i) / PROMOTIONS.size(), 0.0f};
+        place.anchorMax = {static_cast<float>(i + 1) / PROMOTIONS.size(), 1.0f};
+        place.sizeDelta = {-Spacing::GAP, 0.0f};
+        SlicedImage& chip = Panel(promotions, promo.name, PanelStyle::Chip, place);
+        Platform::Button& button = chip.GetGameObject().AddComponent<Platform::Button>();
+        button.SetTargetGraphic(&chip);
+        const Promotion game = promo.game;
+        button.ev_OnClick
+            .Subscribe([this, game] {
+                Context().PlaySound(Audio::SoundType::Tap);
+                OpenPromo(game);
+            })
+            .Detach();
+        Platform::Label& label = BindText(
+            Text(chip.GetGameObject(), "Label", {}, TextRole::Caption, Fill(Spacing::UNIT)), promo.key);
+        label.SetAutoSize(true);
+        label.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::CAPTION);
+        label.SetColor(Palette::TEXT_SECONDARY);
+    }
+    BindText(Text(column, "PromotionsTitle", {}, TextRole::Caption,
+                  BottomBand(60.0f, Spacing::MARGIN * 2 + PROMO_HEIGHT + Spacing::UNIT)),
+             "more_games")
+        .SetColor(Palette::TEXT_SECONDARY);
+}
+
+void OfflineMenuScreen::Start() {
+    ScreenBase::Start();
+    if (GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler())
+        m_raceStatus =
+            race->OnStatusUpdated.Subscribe([this](GameEvents::GameEventStatus) { RefreshEventEntry(); });
+}
+
+void OfflineMenuScreen::OnDestroy() {
+    m_raceStatus.Unsubscribe();
+    ScreenBase::OnDestroy();
+}
+
+std::string OfflineMenuScreen::PromotionAddress(Promotion game) {
+    PromotionLinks links;
+    Data::SettingsAssets::Load(PromotionLinks::FILE, links);
+    switch (game) {
+    case Promotion::Ombrel: return links.ombrel;
+    case Promotion::Fennick: return links.fennick;
+    case Promotion::Sarnot: return links.sarnot;
+    case Promotion::Quessa: return links.quessa;
+    case Promotion::Lintrap: return links.lintrap;
+    }
+    return {};
+}
+
+void OfflineMenuScreen::OpenPromo(Promotion game) {
+    const std::string address = PromotionAddress(game);
+    if (address.empty()) {
+        Platform::Log::Warning(
+            fmt::format("[OfflineMenuScreen] No link is set for game {}", static_cast<int>(game)));
+        return;
+    }
+    if (Platform::Result<void> opened = Platform::UrlOpener::Open(address); !opened)
+        Platform::Log::Warning(
+            fmt::format("[OfflineMenuScreen] The link could not be opened: {}", opened.Message()));
+}
+
+void OfflineMenuScreen::RefreshEventEntry() {
+    ScreenManager* screens = Screens();
+    GameEvents::GameEventsManager* events = GameEvents::GameEventsManager::Instance();
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    if (screens == nullptr || events == nullptr || race == nullptr) return;
+    // Under a dialog the entry waits: the menu's refresh on uncover brings it up to date.
+    if (!screens->isDisplayingScreen(ScreenType::MainMenu, true)) return;
+    events->DisplayEventContainer(GameEvents::GameEvent::HorseRace, race->IsEventActive(), true);
 }
 
 void OfflineMenuScreen::Display(bool display, bool forced) {
     ScreenBase::Display(display, forced);
+    if (!display) {
+        if (GameEvents::GameEventsManager* events = GameEvents::GameEventsManager::Instance())
+            events->DisplayEventContainer(GameEvents::GameEvent::HorseRace, false, true);
+        return;
+    }
+    if (Utility::UI::NewContentIndicator* badge = m_indicatorPuzzles.Get()) badge->Refresh();
     if (display && Context().data != nullptr &&
         Context().data->abTestData().GetABTest(Data::ABTestId::BACKGROUND_MUSIC).Group == Data::ABGroup::B)
         Context().PlayMusic(Audio::SoundType::Music_Menu);
@@ -105,6 +255,7 @@ void OfflineMenuScreen::Refresh() {
         Screens()->ShowScreen(ScreenType::UpdateRequiredDialog);
         return;
     }
+    RefreshEventEntry();
 }
 
 void OfflineMenuScreen::PlayVSComputer() {
@@ -113,6 +264,11 @@ void OfflineMenuScreen::PlayVSComputer() {
 
 void OfflineMenuScreen::PlayPuzzles() {
     Context().Breadcrumb("Tap: Puzzles");
+    // The puzzles are visited: their "new" badge goes until a newer puzzles version is configured.
+    if (Utility::UI::NewContentIndicator* badge = m_indicatorPuzzles.Get()) {
+        badge->SetVisited();
+        badge->Refresh();
+    }
     ScreenManager* screens = Screens();
     if (screens == nullptr) return;
     const bool levelsFirst =

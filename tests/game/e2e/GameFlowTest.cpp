@@ -1,0 +1,132 @@
+// The game played through the finger alone: presses and releases at screen pixels on the headless window,
+// each step checked by what the screen shows (the screen on top, its texts, the board's position).
+
+#include "PlaySession.h"
+
+#include "game/data/manager/DataManager.h"
+#include "game/gameplay/common/GameplayGameController.h"
+#include "game/gameplay/core/GameplayManager.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace Torvane;
+using Testing::PlaySession;
+using UI::ScreenType;
+
+// What the board shows, read from the play controller (read only: the moves come from taps).
+std::string Position() {
+    const Gameplay::Core::GameController* controller = Gameplay::Core::GameplayManager::gameplayController();
+    return controller != nullptr ? controller->boardFEN() : std::string();
+}
+
+std::string Placement() {
+    const std::string fen = Position();
+    return fen.substr(0, fen.find(' '));
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (HasFailure())
+            for (const Platform::LogLine& line : m_log.Lines()) std::cerr << line.text << "\n";
+    }
+    Platform::LogCapture m_log;
+    Testing::TempFolder m_folder;
+    PlaySession m_play{m_folder.Path()};
+};
+
+TEST_F(GameFlowTest, TwoPlayersFromTheMenuToAShortMate) {
+    ASSERT_TRUE(m_play.Start());
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::MainMenu));
+    ASSERT_TRUE(m_play.Press(ScreenType::MainMenu, "PlayLocal"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    ASSERT_TRUE(m_play.WaitFor(
+        [] { return Gameplay::Core::GameplayManager::gameplayController()->gameStarted(); }, 2.0));
+    m_play.Rest(0.3);
+    UI::GameScreen& game = *m_play.Game();
+    EXPECT_EQ(game.TurnText(), "White to move");
+    EXPECT_EQ(game.BottomPlayerText(), "White");
+    EXPECT_EQ(game.TopPlayerText(), "Black");
+
+    // The fool's mate: 1. f3 e5 2. g4 Qh4#.
+    m_play.PlayByTaps("f2", "f3");
+    EXPECT_EQ(Placement(), "rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR");
+    EXPECT_EQ(game.TurnText(), "Black to move");
+    m_play.PlayByTaps("e7", "e5");
+    m_play.PlayByTaps("g2", "g4");
+    m_play.PlayByTaps("d8", "h4");
+    EXPECT_EQ(Placement(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR");
+
+    // The ending goes on to the overview (the menu while this build has none), and the game screen is gone
+    // from the stack.
+    const ScreenType next = m_play.Screens()->GetScreenRef(ScreenType::GameOverview) != nullptr
+                                ? ScreenType::GameOverview
+                                : ScreenType::MainMenu;
+    ASSERT_TRUE(m_play.WaitForTop(next, 4.0));
+    const auto& stack = m_play.Screens()->ActiveScreens();
+    EXPECT_EQ(std::count(stack.begin(), stack.end(), ScreenType::Game), 0);
+    EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "title_win_black");
+}
+
+TEST_F(GameFlowTest, AgainstTheComputerAtTheLowestLevelToTheEnd) {
+    ASSERT_TRUE(m_play.Start());
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::MainMenu));
+    ASSERT_TRUE(m_play.Press(ScreenType::MainMenu, "PlayVSComputer"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::PlayVSComputer));
+    ASSERT_TRUE(m_play.Press(ScreenType::PlayVSComputer, "m_btn_PlayAs_white"));
+    ASSERT_TRUE(m_play.Press(ScreenType::PlayVSComputer, "m_btn_play"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+    ASSERT_TRUE(m_play.WaitFor([controller] { return controller->gameStarted(); }, 2.0));
+    m_play.Rest(0.3);
+    EXPECT_EQ(m_play.Game()->TurnText(), "Your move");
+    EXPECT_EQ(m_play.Game()->BottomPlayerText(), "You");
+
+    // The player taps the first legal move the board offers each turn, until the game is over: the screen
+    // leaves for the overview (or the menu while there is none).
+    int moves = 0;
+    const auto over = [this] { return m_play.Top() != ScreenType::Game; };
+    while (!over() && moves < 300) {
+        if (!m_play.WaitFor(
+                [&] {
+                    return over() || (controller->sideToMove() == 1 && !controller->IsMoveInPipeline() &&
+                                      !controller->currentGameResult().GameFinished());
+                },
+                30.0))
+            break;
+        if (over() || controller->currentGameResult().GameFinished()) break;
+        // The moves the board offers the player, square by square.
+        std::vector<std::uint16_t> legal;
+        for (const std::vector<std::uint16_t>& fromSquare : controller->legalMoves())
+            legal.insert(legal.end(), fromSquare.begin(), fromSquare.end());
+        ASSERT_FALSE(legal.empty());
+        // Prefer a capture, then a queen promotion: it shortens the game against a weak opponent.
+        std::uint16_t chosen = legal.front();
+        for (std::uint16_t move : legal)
+            if ((move & 0x8000U) != 0) chosen = move;
+        const auto square = [](int engine) {
+            return std::string{static_cast<char>('a' + engine % 8), static_cast<char>('1' + 7 - engine / 8)};
+        };
+        m_play.PlayByTaps(square(chosen & 63), square((chosen >> 6) & 63));
+        // A promotion asks for the piece: the queen, then OK.
+        if (m_play.Top() == ScreenType::PromotionDialog) {
+            ASSERT_TRUE(m_play.WaitForTop(ScreenType::PromotionDialog));
+            m_play.Press(ScreenType::PromotionDialog, "m_promo_Queen");
+            m_play.Press(ScreenType::PromotionDialog, "m_button_ok");
+            m_play.Rest(0.8);
+        }
+        // A revive offer after a loss or a draw: declined.
+        if (m_play.Top() == ScreenType::EndGameWatchAdDialog)
+            m_play.Press(ScreenType::EndGameWatchAdDialog, "Decline");
+        ++moves;
+    }
+    ASSERT_TRUE(m_play.WaitFor(over, 10.0)) << "moves " << moves << " at " << Position();
+    EXPECT_FALSE(Data::DataManager::gameOverviewScreenData().Title.empty());
+}
+
+} // namespace
