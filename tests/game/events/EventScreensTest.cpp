@@ -18,8 +18,8 @@
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
 #include "game/ui/events/RewardOfferScreen.h"
+#include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenManager.h"
-#include "game/ui/theme/ThemeWidgets.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -274,16 +274,15 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     ASSERT_NE(race, nullptr);
     if (!screens->isDisplayingScreen(UI::HomeScreen, true)) screens->ShowScreen(UI::HomeScreen);
     harness.RunFor(1.0);
-    UI::ScreenBase* menu = screens->GetScreenRef(UI::HomeScreen);
+    auto* menu = dynamic_cast<UI::OfflineMenuScreen*>(screens->GetScreenRef(UI::HomeScreen));
     ASSERT_NE(menu, nullptr);
-    ASSERT_NE(menu->screenObj(), nullptr);
-    Platform::GameObject& slot =
-        UI::Theme::Node(menu->screenObj()->GetGameObject(), "EventSlot", UI::Theme::Fill());
-    slot.SetActive(false);
+    ASSERT_NE(menu->EventPanelSlot(), nullptr);
+    // The menu made its panel in its slot; attaching again answers that one.
+    Platform::GameObject& slot = menu->EventPanelSlot()->GetGameObject();
+    EXPECT_TRUE(slot.ActiveSelf());
     Platform::Handle<UI::EventNotificationPanel> attached = UI::EventNotificationPanel::Attach(*menu, slot);
     UI::EventNotificationPanel* panel = attached.Get();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(slot.ActiveSelf());
     const auto shown = [&] {
         const Platform::RectTransform* rect = panel->container();
         return rect != nullptr && rect->AnchoredPosition().x == 0.0F;
@@ -294,7 +293,7 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
                rect->AnchoredPosition().x == GameEvents::GameEventHandler::CONTAINER_CLOSED_X;
     };
     const auto showOnMenu = [&] {
-        panel->Display(true);
+        menu->Refresh();
         harness.RunFor(1.0);
     };
     const auto tap = [&] {
@@ -316,8 +315,6 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
 
     // A race opens: the panel comes in by itself with "Event" / "New"; the tap closes it and shows the
     // invitation.
-    panel->FollowRaceStatus();
-    harness.RunFor(0.1);
     Data::DataManager::userData().Stats().initialGamesPlayed = 3;
     harness.RunFor(1.5);
     ASSERT_EQ(race->status(), GameEventStatus::Ready);
@@ -330,7 +327,7 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventDialog, true));
     EXPECT_TRUE(hidden());
     // Covered by the dialog, the menu's panel does not come in.
-    panel->Display(true);
+    menu->Refresh();
     harness.RunFor(1.0);
     EXPECT_TRUE(hidden());
     screens->CloseDialog(ScreenType::HorseRaceEventDialog, false);

@@ -116,23 +116,6 @@ void EventNotificationPanel::Build(Platform::GameObject& slot) {
         Platform::Handle<Platform::Label>::From(Text(root, "Bottom", {}, TextRole::Caption, bottomSpec));
 }
 
-void EventNotificationPanel::FollowRaceStatus() {
-    m_followStatus = true;
-    HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
-    if (race == nullptr || m_status.IsActive()) return;
-    m_status = race->OnStatusUpdated.Subscribe([this](GameEvents::GameEventStatus) {
-        if (HostOnTop()) Display(true);
-    });
-}
-
-void EventNotificationPanel::Start() {
-    if (m_followStatus) FollowRaceStatus();
-}
-
-void EventNotificationPanel::OnDestroy() {
-    m_status.Unsubscribe();
-}
-
 bool EventNotificationPanel::IsBound() const {
     const HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
     return race != nullptr && m_container.Get() != nullptr &&

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 namespace Torvane::Platform {
@@ -31,7 +30,7 @@ class ScreenBase;
 class EventNotificationPanel final : public Platform::Component {
 public:
     static constexpr float WIDTH = 340.0f;
-    static constexpr float HEIGHT = 210.0f;
+    static constexpr float HEIGHT = 170.0f;
     // The panel's horse run (the game overview plays it when a game added a race point).
     static constexpr double HORSE_RUN_TIME = 0.5;
     static constexpr double HORSE_PUNCH_TIME = 0.2;
@@ -47,10 +46,6 @@ public:
     // Makes this the race's panel, then slides it in when `display` holds, a race is open or joined and
     // the host is on top of the screens; otherwise slides it out. `onComplete` runs when the slide ends.
     void Display(bool display, std::function<void()> onComplete = {});
-    // From now on (or from the panel's first frame when the race is not built yet), every change of the
-    // race's status while the host is on top brings the panel up to date as Display(true) does: the main
-    // menu's entry. The game overview opens it only itself.
-    void FollowRaceStatus();
     // Whether the race's panel is this one.
     bool IsBound() const;
     // The horse runs from the panel's corner to the panel's horse, which bounces; a shine rises behind
@@ -63,10 +58,6 @@ public:
     Platform::Button* button() const { return m_button.Get(); }
     Platform::Image* runningHorse() const { return m_horseAnim.Get(); }
     Platform::Image* panelHorse() const { return m_horseStatic.Get(); }
-
-protected:
-    void Start() override;
-    void OnDestroy() override;
 
 private:
     void Build(Platform::GameObject& slot);
@@ -81,8 +72,6 @@ private:
     Platform::Handle<Platform::Image> m_horseAnim;
     Platform::Handle<Platform::Image> m_horseStatic;
     Platform::Handle<Platform::Image> m_shine;
-    Platform::EventSubscription m_status;
-    bool m_followStatus = false;
 };
 
 } // namespace Torvane::UI
