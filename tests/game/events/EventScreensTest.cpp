@@ -279,7 +279,6 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     ASSERT_NE(menu->EventPanelSlot(), nullptr);
     // The menu made its panel in its slot; attaching again answers that one.
     Platform::GameObject& slot = menu->EventPanelSlot()->GetGameObject();
-    EXPECT_TRUE(slot.ActiveSelf());
     Platform::Handle<UI::EventNotificationPanel> attached = UI::EventNotificationPanel::Attach(*menu, slot);
     UI::EventNotificationPanel* panel = attached.Get();
     ASSERT_NE(panel, nullptr);
@@ -318,6 +317,7 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     Data::DataManager::userData().Stats().initialGamesPlayed = 3;
     harness.RunFor(1.5);
     ASSERT_EQ(race->status(), GameEventStatus::Ready);
+    EXPECT_TRUE(slot.ActiveSelf());
     EXPECT_TRUE(shown());
     if (english == "en") {
         EXPECT_EQ(panel->topLabel()->Text(), "Event");

@@ -64,12 +64,12 @@ Platform::Handle<EventNotificationPanel> EventNotificationPanel::Attach(ScreenBa
         return Platform::Handle<EventNotificationPanel>::From(*existing);
     auto& panel = slot.AddComponent<EventNotificationPanel>();
     panel.m_host = Platform::Handle<ScreenBase>::From(host);
+    panel.m_slot = Platform::Handle<Platform::GameObject>::From(slot);
     panel.Build(slot);
     // A host already turned for a right-to-left language turns the new texts back as it does its own.
     if (const Platform::RectTransform* hostPanel = host.screenObj(); hostPanel && host.IsMirrored())
         for (Platform::Label* label : slot.GetComponentsInChildren<Platform::Label>(true))
             label->GetTransform().SetLocalEulerAngles(hostPanel->GetTransform().LocalEulerAngles());
-    slot.SetActive(true);
     return Platform::Handle<EventNotificationPanel>::From(panel);
 }
 
@@ -146,7 +146,10 @@ void EventNotificationPanel::Display(bool display, std::function<void()> onCompl
         return;
     }
     Bind();
-    race->DisplayEventContainer(display && race->IsEventActive() && HostOnTop(), true, std::move(onComplete));
+    const bool open = display && race->IsEventActive() && HostOnTop();
+    // The slot stays hidden until there is a race to show.
+    if (Platform::GameObject* slot = m_slot.Get(); slot && open) slot->SetActive(true);
+    race->DisplayEventContainer(open, true, std::move(onComplete));
 }
 
 void EventNotificationPanel::PlayHorseScoreAnimation(std::function<void()> onComplete) {

@@ -40,7 +40,8 @@ public:
     static constexpr float SHINE_LOW_Y = -140.0f;
 
     // Builds the panel in `slot` (any node of the host's panel; the panel sits at the slot's leading edge,
-    // vertically centred) and shows the slot. Answers the panel, which lives on the slot.
+    // vertically centred). The slot is shown the first time the panel slides in. Answers the panel, which
+    // lives on the slot; a slot that has one answers it.
     static Platform::Handle<EventNotificationPanel> Attach(ScreenBase& host, Platform::GameObject& slot);
 
     // Makes this the race's panel, then slides it in when `display` holds, a race is open or joined and
@@ -65,6 +66,7 @@ private:
     void Bind();
 
     Platform::Handle<ScreenBase> m_host;
+    Platform::Handle<Platform::GameObject> m_slot;
     Platform::Handle<Platform::RectTransform> m_container;
     Platform::Handle<Platform::Label> m_top;
     Platform::Handle<Platform::Label> m_bottom;
