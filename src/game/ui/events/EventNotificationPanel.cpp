@@ -40,9 +40,9 @@ constexpr float HORSE_START_ROTATION = -35.0f;
 Vector2 CatmullRom(float t) {
     const std::array<Vector2, 5> points{HORSE_START, HORSE_START, HORSE_MIDDLE, HORSE_END, HORSE_END};
     const float scaled = std::clamp(t, 0.0f, 1.0f) * 2.0f;
-    const int segment = std::min(static_cast<int>(scaled), 1);
+    const std::size_t segment = scaled >= 1.0f ? 1 : 0;
     const float u = scaled - static_cast<float>(segment);
-    const auto at = [&](int i) { return points[static_cast<std::size_t>(segment + i)]; };
+    const auto at = [&](std::size_t i) { return points[segment + i]; };
     const auto blend = [u](float p0, float p1, float p2, float p3) {
         return 0.5f * (2.0f * p1 + (-p0 + p2) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u * u +
                        (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * u * u * u);
