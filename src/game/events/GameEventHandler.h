@@ -63,6 +63,7 @@ public:
     void MoveEventContainer(bool open, bool animate, std::function<void()> onComplete = {});
 
     void SetPanel(Panel panel);
+    const Panel& panel() const { return m_panel; }
     const std::string& PanelTopText() const { return m_topText; }
     const std::string& PanelBottomText() const { return m_bottomText; }
 

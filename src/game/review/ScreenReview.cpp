@@ -13,6 +13,10 @@
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/DialogRecords.h"
 #include "game/data/screens/GameOverviewScreenData.h"
+#include "game/data/screens/HorseRaceScreenData.h"
+#include "game/events/EventContainers.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/data/ChessGameData.h"
@@ -34,6 +38,7 @@
 #include "platform/ui/Screen.h"
 
 #include <atomic>
+#include <chrono>
 #include <fmt/format.h>
 #include <system_error>
 #include <unistd.h>
@@ -45,6 +50,45 @@ namespace {
 // Long enough for every show animation (the slowest, the underlay, takes 0.25 s).
 constexpr double SETTLE_SECONDS = 0.6;
 constexpr int START_FRAMES = 5;
+// The prize screen's intro takes about four seconds before the prize waits for the tap.
+constexpr double PRIZE_SETTLE_SECONDS = 5.0;
+
+// The race screens show a race a player would see: joined on Monday morning and looked at on Wednesday
+// evening, the opponents moved on their schedules and the player four points in; the prize screen shows a
+// race the player won.
+bool IsRaceSample(UI::ScreenType type) {
+    return type == UI::ScreenType::HorseRaceEventScreen || type == UI::ScreenType::EventPrizeCollect;
+}
+
+Platform::UtcTime SampleDay(int day, int hour) {
+    using namespace std::chrono;
+    return Platform::UtcTime{sys_days{year{2026} / January / day} + hours{hour}};
+}
+
+void PrepareRaceSample(Platform::HeadlessHarness& harness, UI::ScreenType type) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    if (race == nullptr || !Data::DataManager::HasInstance()) return;
+    // 2026-01-05 is a Monday.
+    harness.GetClock().SetUtcNow(SampleDay(5, 9));
+    Data::DataManager::userData().Stats().initialGamesPlayed = 3;
+    // One tick of the events manager opens the race.
+    const double tick = GameEvents::GameEventsManager::TICK_SECONDS + 0.05;
+    harness.RunFor(tick);
+    race->JoinEvent();
+    harness.GetClock().SetUtcNow(SampleDay(7, 19));
+    harness.RunFor(tick);
+    const bool won = type == UI::ScreenType::EventPrizeCollect;
+    race->AddScore(static_cast<int>(GameEvents::HorseRaceData::SELF_INDEX),
+                   won ? race->GetMaxEventScore() : 4, race->LocalNow());
+    GameEvents::HorseRaceData& data = GameEvents::EventContainers::horseRaceData();
+    data.SortPositions();
+    race->UpdateEventStatus();
+    if (won) race->SelectReward();
+    // The horses stand where the player saw them last.
+    for (const GameEvents::EventRankingPosition& entry : data.positions)
+        Data::DataManager::horseRaceScreenData().AddCache(entry.player.uid, entry.score);
+    harness.Step(START_FRAMES);
+}
 
 // A data folder of the review's own, removed when the shot is done.
 class ScratchFolder {
@@ -214,11 +258,14 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
 
     UI::ScreenManager* screens = UI::ScreenManager::Instance();
     if (screens == nullptr) return Platform::Error{"the game scene has no screen manager"};
+    if (IsRaceSample(type)) PrepareRaceSample(harness, type);
     if (IsInGame(type)) {
         // A game in progress under the game screen and its dialogs.
         StartSampleGame(harness);
         screens->ShowScreen(UI::ScreenType::Game);
         harness.RunFor(SETTLE_SECONDS);
+    } else if (type == UI::ScreenType::EventPrizeCollect) {
+        screens->ShowScreen(UI::ScreenType::HorseRaceEventScreen);
     } else if (UI::IsDialog(type) && screens->GetScreenRef(UI::HomeScreen) != nullptr) {
         screens->ShowScreen(UI::HomeScreen);
     }
@@ -237,7 +284,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     }
     GiveProgressSamples(type);
     if (!screens->isDisplayingScreen(type, false)) screens->ShowScreen(type);
-    harness.RunFor(SETTLE_SECONDS);
+    harness.RunFor(type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS : SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};
 

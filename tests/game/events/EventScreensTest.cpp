@@ -5,16 +5,20 @@
 #include "fixtures/TempFolder.h"
 #include "game/app/GameScene.h"
 #include "game/data/manager/DataManager.h"
+#include "game/data/screens/HorseRaceScreenData.h"
 #include "game/events/EventContainers.h"
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
+#include "game/ui/components/FlyingIconsController.h"
+#include "game/ui/events/EventNotificationPanel.h"
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
 #include "game/ui/events/RewardOfferScreen.h"
+#include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -24,7 +28,10 @@
 #include "platform/io/PreferenceStore.h"
 #include "platform/present/SceneDrawer.h"
 #include "platform/render/HeadlessRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -67,6 +74,18 @@ protected:
         EXPECT_TRUE(Platform::Files::Exists(file));
     }
 
+    // The opponents stand still and the player wins every game to the target: the race ends won.
+    static void WinTheRace(GameEvents::HorseRaceEventHandler& race) {
+        for (auto& schedule : GameEvents::EventContainers::horseRaceData().opponentsData)
+            schedule.eventTriggers.clear();
+        for (int game = 0; game < race.GetMaxEventScore(); ++game) race.ScorePlayerGame(true);
+        EXPECT_EQ(race.status(), GameEventStatus::Finished);
+    }
+    UI::HorseRaceEventScreen* RaceScreen() const {
+        return dynamic_cast<UI::HorseRaceEventScreen*>(
+            screens->GetScreenRef(ScreenType::HorseRaceEventScreen));
+    }
+
     Testing::TempFolder m_folder;
     Platform::HeadlessHarness harness;
     UI::ScreenManager* screens = nullptr;
@@ -94,8 +113,7 @@ TEST_P(EventScreens, TheInvitationJoinsAndTheRaceScreenShowsTheRows) {
     EXPECT_EQ(race->status(), GameEventStatus::Running);
     ASSERT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, true));
     for (ScreenType closed : screens->ScreensHistory()) EXPECT_FALSE(UI::IsDialog(closed));
-    auto* screen =
-        dynamic_cast<UI::HorseRaceEventScreen*>(screens->GetScreenRef(ScreenType::HorseRaceEventScreen));
+    UI::HorseRaceEventScreen* screen = RaceScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->Rows().size(), 5U);
     const UI::HorseRaceEventCellView* first = screen->Rows()[0].Get();
@@ -128,12 +146,8 @@ TEST_P(EventScreens, AWonRaceIsCollectedThroughThePrizeScreen) {
     ASSERT_NE(dialog, nullptr);
     dialog->OnStart();
     harness.RunFor(1.0);
-    for (auto& schedule : GameEvents::EventContainers::horseRaceData().opponentsData)
-        schedule.eventTriggers.clear();
-    for (int game = 0; game < race->GetMaxEventScore(); ++game) race->ScorePlayerGame(true);
-    ASSERT_EQ(race->status(), GameEventStatus::Finished);
-    auto* screen =
-        dynamic_cast<UI::HorseRaceEventScreen*>(screens->GetScreenRef(ScreenType::HorseRaceEventScreen));
+    WinTheRace(*race);
+    UI::HorseRaceEventScreen* screen = RaceScreen();
     ASSERT_NE(screen, nullptr);
     screen->Refresh();
     const Platform::Label* play = screen->playLabel();
@@ -147,7 +161,12 @@ TEST_P(EventScreens, AWonRaceIsCollectedThroughThePrizeScreen) {
     EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, true));
     prize->Collect();
     EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints);
-    harness.RunFor(1.0);
+    // Nothing collects while the gift opens.
+    harness.RunFor(1.5);
+    EXPECT_FALSE(prize->IsReady());
+    prize->Collect();
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints);
+    harness.RunFor(1.5);
     ASSERT_TRUE(prize->IsReady());
     Draw("prize");
     prize->Collect();
@@ -155,7 +174,20 @@ TEST_P(EventScreens, AWonRaceIsCollectedThroughThePrizeScreen) {
     const int paid = Data::DataManager::userData().Inventory().Hints().GetValue() - hints;
     EXPECT_GE(paid, 5);
     EXPECT_LE(paid, 8);
-    harness.RunFor(3.0);
+    // The hint icons fly to the counter, which counts up to the hints credited once.
+    harness.RunFor(1.8);
+    EXPECT_EQ(prize->IconsArrived(), UI::EventPrizeCollectScreen::FLYING_ICONS);
+    const Platform::Label* counter = prize->topHints();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->Text(), std::to_string(hints + paid));
+    const Utility::UI::FlyingIconsController* icons = prize->flyingIcons();
+    ASSERT_NE(icons, nullptr);
+    for (const auto& icon : icons->CachedIcons())
+        if (const Platform::Image* image = icon.Get()) {
+            EXPECT_FALSE(image->Enabled());
+        }
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + paid);
+    harness.RunFor(1.2);
     EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, false));
     EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, false));
     EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventDialog, true));
@@ -202,6 +234,11 @@ TEST_P(EventScreens, TheHintOfferPaysAfterTheAd) {
     const Platform::Label* quantity = offer->quantity();
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->Text(), "x2");
+    const Platform::Label* accept = offer->acceptLabel();
+    ASSERT_NE(accept, nullptr);
+    if (std::string(GetParam()) == "en") {
+        EXPECT_EQ(accept->Text(), "GET 2 HINTS");
+    }
     harness.RunFor(1.5);
     EXPECT_TRUE(offer->DeclineVisible());
     Draw("hint_offer");
@@ -221,6 +258,171 @@ TEST_P(EventScreens, TheHintOfferPaysAfterTheAd) {
     harness.RunFor(1.0);
     EXPECT_FALSE(rewards.CanGetReward(Data::GameItemType::HINT));
     EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + 2);
+}
+
+void Click(Platform::Button& button) {
+    const Platform::PointerEventData event{};
+    button.OnPointerDown(event);
+    button.OnPointerUp(event);
+    button.OnPointerClick(event);
+}
+
+// The race's panel on the menu: hidden with no race; a new race, a joined one and a won one each show
+// their texts, and a tap opens the invitation or the race screen. A menu covered by a dialog keeps it in.
+TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    ASSERT_NE(race, nullptr);
+    if (!screens->isDisplayingScreen(UI::HomeScreen, true)) screens->ShowScreen(UI::HomeScreen);
+    harness.RunFor(1.0);
+    auto* menu = dynamic_cast<UI::OfflineMenuScreen*>(screens->GetScreenRef(UI::HomeScreen));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->EventPanelSlot(), nullptr);
+    // The menu made its panel in its slot; attaching again answers that one.
+    Platform::GameObject& slot = menu->EventPanelSlot()->GetGameObject();
+    Platform::Handle<UI::EventNotificationPanel> attached = UI::EventNotificationPanel::Attach(*menu, slot);
+    UI::EventNotificationPanel* panel = attached.Get();
+    ASSERT_NE(panel, nullptr);
+    const auto shown = [&] {
+        const Platform::RectTransform* rect = panel->container();
+        return rect != nullptr && rect->AnchoredPosition().x == 0.0F;
+    };
+    const auto hidden = [&] {
+        const Platform::RectTransform* rect = panel->container();
+        return rect != nullptr &&
+               rect->AnchoredPosition().x == GameEvents::GameEventHandler::CONTAINER_CLOSED_X;
+    };
+    const auto showOnMenu = [&] {
+        menu->Refresh();
+        harness.RunFor(1.0);
+    };
+    const auto tap = [&] {
+        Platform::Button* button = panel->button();
+        ASSERT_NE(button, nullptr);
+        Click(*button);
+        harness.RunFor(1.0);
+    };
+    const std::string english = GetParam();
+
+    // No race open: the panel stays out.
+    Data::DataManager::userData().Stats().initialGamesPlayed = 0;
+    harness.RunFor(1.5);
+    ASSERT_EQ(race->status(), GameEventStatus::None);
+    showOnMenu();
+    EXPECT_TRUE(panel->IsBound());
+    EXPECT_TRUE(hidden());
+    EXPECT_FALSE(race->IsContainerDisplaying());
+
+    // A race opens: the panel comes in by itself with "Event" / "New"; the tap closes it and shows the
+    // invitation.
+    Data::DataManager::userData().Stats().initialGamesPlayed = 3;
+    harness.RunFor(1.5);
+    ASSERT_EQ(race->status(), GameEventStatus::Ready);
+    EXPECT_TRUE(slot.ActiveSelf());
+    EXPECT_TRUE(shown());
+    if (english == "en") {
+        EXPECT_EQ(panel->topLabel()->Text(), "Event");
+        EXPECT_EQ(panel->bottomLabel()->Text(), "New");
+    }
+    tap();
+    EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventDialog, true));
+    EXPECT_TRUE(hidden());
+    // Covered by the dialog, the menu's panel does not come in.
+    menu->Refresh();
+    harness.RunFor(1.0);
+    EXPECT_TRUE(hidden());
+    screens->CloseDialog(ScreenType::HorseRaceEventDialog, false);
+    harness.RunFor(1.0);
+
+    // Joined: the place and the time left; the tap opens the race screen in the menu's place.
+    race->JoinEvent();
+    ASSERT_EQ(race->status(), GameEventStatus::Running);
+    ASSERT_TRUE(screens->isDisplayingScreen(UI::HomeScreen, true));
+    showOnMenu();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(panel->topLabel()->Text(), "#1");
+    Draw("event_panel");
+    EXPECT_FALSE(panel->bottomLabel()->Text().empty());
+    EXPECT_EQ(panel->bottomLabel()->Text(), race->PanelBottomText());
+    tap();
+    EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, true));
+    EXPECT_FALSE(screens->isDisplayingScreen(UI::HomeScreen, false));
+
+    // Won: the place and the claim; the tap opens the race screen again.
+    WinTheRace(*race);
+    UI::HorseRaceEventScreen* screen = RaceScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->ScreenGoBack();
+    harness.RunFor(1.0);
+    ASSERT_TRUE(screens->isDisplayingScreen(UI::HomeScreen, true));
+    showOnMenu();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(panel->topLabel()->Text(), "#1");
+    if (english == "en") {
+        EXPECT_EQ(panel->bottomLabel()->Text(), "Claim");
+    }
+    tap();
+    EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, true));
+    EXPECT_TRUE(hidden());
+
+    // The panel's horse run ends with the runner hidden and the panel's horse at rest.
+    bool ran = false;
+    panel->PlayHorseScoreAnimation([&ran] { ran = true; });
+    harness.RunFor(0.3);
+    const Platform::Image* runner = panel->runningHorse();
+    const Platform::Image* still = panel->panelHorse();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(runner->GetGameObject().ActiveSelf());
+    harness.RunFor(2.7);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(runner->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(still->GetGameObject().GetTransform().LocalScale().x, 1.0F);
+}
+
+// On the race screen the horses run from where the player last saw them to their scores in 0.55 s of game
+// time, and the score cache then holds what they show.
+TEST_P(EventScreens, TheHorsesRunToTheirScores) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    ASSERT_NE(race, nullptr);
+    ASSERT_EQ(race->status(), GameEventStatus::Ready);
+    race->JoinEvent();
+    screens->ShowScreen(ScreenType::HorseRaceEventScreen);
+    harness.RunFor(1.0);
+    UI::HorseRaceEventScreen* screen = RaceScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Rows().size(), 5U);
+    const float target = static_cast<float>(race->GetMaxEventScore());
+
+    // Two days later the opponents have moved; the player scored twice.
+    harness.GetClock().SetUtcNow(Platform::UtcTime{
+        std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 6} + std::chrono::hours{9}});
+    race->ScorePlayerGame(true);
+    race->ScorePlayerGame(true);
+    screen->Display(true, true);
+    const auto& positions = GameEvents::EventContainers::horseRaceData().positions;
+    bool anyMoved = false;
+    harness.RunFor(0.25);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const UI::HorseRaceEventCellView* row = screen->Rows()[i].Get();
+        ASSERT_NE(row, nullptr);
+        const float end = std::min(static_cast<float>(positions[i].score) / target, 1.0F);
+        if (positions[i].score > 0) {
+            anyMoved = true;
+            EXPECT_GT(row->HorseProgress(), 0.0F) << i;
+            EXPECT_LT(row->HorseProgress(), end) << i;
+        }
+    }
+    EXPECT_TRUE(anyMoved);
+    harness.RunFor(0.5);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const UI::HorseRaceEventCellView* row = screen->Rows()[i].Get();
+        const float end = std::min(static_cast<float>(positions[i].score) / target, 1.0F);
+        EXPECT_FLOAT_EQ(row->HorseProgress(), end) << i;
+        EXPECT_EQ(Data::DataManager::horseRaceScreenData().GetCachedScore(positions[i].player.uid),
+                  positions[i].score)
+            << i;
+    }
+    EXPECT_EQ(positions[0].score, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EventScreens, ::testing::Values("en", "ar"));

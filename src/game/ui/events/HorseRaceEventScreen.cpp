@@ -35,7 +35,7 @@ namespace {
 
 constexpr float AVATAR_SIZE = 170.0f;
 constexpr float HORSE_SIZE = 150.0f;
-constexpr float TRACK_LEFT = 420.0f;
+constexpr float TRACK_LEFT = 430.0f;
 
 bool IsFinished(GameEventStatus status) {
     return status == GameEventStatus::Finished || status == GameEventStatus::FinishedTimeout;
@@ -238,19 +238,23 @@ void HorseRaceEventScreen::ReloadRows() {
                  Platform::Color::White()));
         cell.m_avatarLabel = Platform::Handle<Platform::Label>::From(
             Text(row, "Name", {}, TextRole::Caption, At({0.0f, 0.5f}, {220.0f, 60.0f}, {300.0f, 50.0f})));
-        cell.m_positionGraphic = Platform::Handle<Platform::Image>::From(Icon(
-            row, "Medal", {}, At({0.0f, 0.5f}, {90.0f, 90.0f}, {300.0f, -40.0f}), Platform::Color::White()));
+        // The medal carries its number: it keeps reading left to right.
+        Platform::Image& medal = Icon(row, "Medal", {}, At({0.0f, 0.5f}, {90.0f, 90.0f}, {300.0f, -40.0f}),
+                                      Platform::Color::White());
+        medal.GetGameObject().AddComponent<KeepUnmirrored>();
+        cell.m_positionGraphic = Platform::Handle<Platform::Image>::From(medal);
         cell.m_positionLabel = Platform::Handle<Platform::Label>::From(
             Text(row, "Place", {}, TextRole::Caption, At({0.0f, 0.5f}, {90.0f, 60.0f}, {300.0f, -40.0f})));
         cell.m_scoreLabel = Platform::Handle<Platform::Label>::From(
-            Text(row, "Score", {}, TextRole::Counter, At({1.0f, 0.5f}, {120.0f, 80.0f}, {-80.0f, 0.0f})));
-        Icon(row, "Finish", "ui/race/finish_flag",
-             At({0.0f, 0.5f}, {60.0f, 120.0f},
-                {TRACK_LEFT + HorseRaceEventCellView::TRACK_WIDTH + 60.0f, 0.0f}),
+            Text(row, "Score", {}, TextRole::Counter, At({1.0f, 0.5f}, {100.0f, 90.0f}, {-60.0f, 0.0f})));
+        Icon(row, "Finish", "ui/race/finish_flag", At({1.0f, 0.5f}, {60.0f, 120.0f}, {-150.0f, 0.0f}),
              Platform::Color::White());
-        cell.m_horseGraphic = Platform::Handle<Platform::Image>::From(
+        // The horse art faces the start; turned, it runs towards the finish.
+        Platform::Image& horse =
             Icon(row, "Horse", {}, At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, {TRACK_LEFT, 0.0f}),
-                 Platform::Color::White()));
+                 Platform::Color::White());
+        horse.GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        cell.m_horseGraphic = Platform::Handle<Platform::Image>::From(horse);
         cell.m_gift = Platform::Handle<Platform::Image>::From(
             Icon(row, "Gift", {},
                  At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE},

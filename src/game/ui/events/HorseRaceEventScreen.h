@@ -24,7 +24,7 @@ namespace Torvane::UI {
 class HorseRaceEventCellView final : public Platform::Component {
 public:
     static constexpr double HORSE_MOVE_TIME = 0.55;
-    static constexpr float TRACK_WIDTH = 620.0f;
+    static constexpr float TRACK_WIDTH = 470.0f;
 
     void SetData(bool self, int avatarIndex, const std::string& uid, int score, int place, bool animate);
     // The horse's share of the track, 0 at the start and 1 at the finish.

@@ -54,7 +54,7 @@ void RewardOfferScreen::Refresh() {
     if (Platform::Label* title = m_title.Get()) title->SetText(Localized("free_hints_title"));
     if (Platform::Label* label = m_quantity.Get()) label->SetText(fmt::format("x{}", quantity));
     if (Platform::Label* label = m_acceptLabel.Get()) {
-        std::string text = Localized("hint_value_upper");
+        std::string text = Localized(quantity == 1 ? "hint_value_upper" : "hints_value_upper");
         if (const std::size_t at = text.find("{value}"); at != std::string::npos)
             text.replace(at, 7, std::to_string(quantity));
         label->SetText(std::move(text));

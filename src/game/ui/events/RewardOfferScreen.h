@@ -28,6 +28,7 @@ public:
 
     bool DeclineVisible() const;
     const Platform::Label* quantity() const { return m_quantity.Get(); }
+    const Platform::Label* acceptLabel() const { return m_acceptLabel.Get(); }
 
 protected:
     void Build() override;

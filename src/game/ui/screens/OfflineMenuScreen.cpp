@@ -8,6 +8,7 @@
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/ui/components/NewContentIndicator.h"
+#include "game/ui/events/EventNotificationPanel.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
@@ -157,6 +158,7 @@ void OfflineMenuScreen::Build() {
     slot.SetActive(false);
     if (auto* place = slot.GetComponent<Platform::RectTransform>())
         m_eventPanelSlot = Platform::Handle<Platform::RectTransform>::From(*place);
+    m_eventPanel = EventNotificationPanel::Attach(*this, slot);
 
     // The links to the maker's other games, in a row at the bottom.
     Platform::GameObject& promotions =
@@ -233,14 +235,13 @@ void OfflineMenuScreen::RefreshEventEntry() {
     if (screens == nullptr || events == nullptr || race == nullptr) return;
     // Under a dialog the entry waits: the menu's refresh on uncover brings it up to date.
     if (!screens->isDisplayingScreen(ScreenType::MainMenu, true)) return;
-    events->DisplayEventContainer(GameEvents::GameEvent::HorseRace, race->IsEventActive(), true);
+    if (EventNotificationPanel* panel = m_eventPanel.Get()) panel->Display(race->IsEventActive());
 }
 
 void OfflineMenuScreen::Display(bool display, bool forced) {
     ScreenBase::Display(display, forced);
     if (!display) {
-        if (GameEvents::GameEventsManager* events = GameEvents::GameEventsManager::Instance())
-            events->DisplayEventContainer(GameEvents::GameEvent::HorseRace, false, true);
+        if (EventNotificationPanel* panel = m_eventPanel.Get()) panel->Display(false);
         return;
     }
     if (Utility::UI::NewContentIndicator* badge = m_indicatorPuzzles.Get()) badge->Refresh();

@@ -18,6 +18,8 @@ class NewContentIndicator;
 
 namespace Torvane::UI {
 
+class EventNotificationPanel;
+
 // The main menu, the hub the player returns to: the four ways to play, the race-event entry while a race
 // is open and the links to the maker's other games. Showing it empties the history. With the server's
 // update flag set, every show and uncover opens the update notice. Main thread only.
@@ -61,6 +63,7 @@ private:
     void RefreshEventEntry();
 
     Platform::Handle<Platform::RectTransform> m_eventPanelSlot;
+    Platform::Handle<EventNotificationPanel> m_eventPanel;
     Platform::Handle<Utility::UI::NewContentIndicator> m_indicatorPuzzles;
     Platform::EventSubscription m_raceStatus;
 };
