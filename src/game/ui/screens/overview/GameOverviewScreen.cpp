@@ -1,5 +1,8 @@
 #include "game/ui/screens/overview/GameOverviewScreen.h"
+#include "game/events/GameEventsManager.h"
+#include "game/events/HorseRaceEventHandler.h"
 #include "game/rating/AppRatingManager.h"
+#include "game/ui/events/EventNotificationPanel.h"
 
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
@@ -188,6 +191,19 @@ void GameOverviewScreen::Build() {
     Platform::GameObject& slot = Node(column, "m_eventSlot", TopBand(EVENT_SLOT_HEIGHT, BLOCKS_TOP));
     slot.SetActive(false);
     m_eventSlot = Platform::Handle<Platform::GameObject>::From(slot);
+    // The race's notification panel lives in that slot.
+    const Platform::Handle<EventNotificationPanel> panel = EventNotificationPanel::Attach(*this, slot);
+    m_eventPanel.canDisplay = [] {
+        const GameEvents::HorseRaceEventHandler* race =
+            GameEvents::GameEventsManager::horseRaceEventHandler();
+        return race != nullptr && race->CanDisplayEventNotification();
+    };
+    m_eventPanel.display = [panel](Platform::GameObject& /*slot*/, bool show, std::function<void()> onShown) {
+        if (EventNotificationPanel* live = panel.Get()) live->Display(show, std::move(onShown));
+    };
+    m_eventPanel.playScoreAnimation = [panel] {
+        if (EventNotificationPanel* live = panel.Get()) live->PlayHorseScoreAnimation({});
+    };
 
     ThemedButton playOn =
         Theme::Button(column, "m_button_main_NewGame", {}, ButtonStyle::Primary,
