@@ -58,14 +58,40 @@ void LocalizationManager::StartUp() {
     DownloadLanguage(selected);
 }
 
-std::string LocalizationManager::GetValue(std::string_view key, bool systemLanguageOnly, bool correctArabic) {
+std::string LocalizationManager::Resolve(std::string_view key, bool systemLanguageOnly, bool correctArabic,
+                                         const std::function<void(std::string&)>& edit) {
     auto* live = Instance();
     if (!live) return {};
     const auto language = systemLanguageOnly ? live->DeviceLanguage() : live->SelectedLanguage();
     const LanguageTables& tables = Tables(live->GetRuntime());
-    auto text = live->Lookup(systemLanguageOnly ? tables.rootSystemLanguage : tables.rootUserLanguage, key);
-    if (text.empty()) return {};
-    return live->Convert(std::move(text), language, correctArabic);
+    auto found = live->Lookup(systemLanguageOnly ? tables.rootSystemLanguage : tables.rootUserLanguage, key);
+    if (found.text.empty()) return {};
+    if (edit) edit(found.text);
+    // An English text shown for a missing one keeps its own left-to-right order, even in an Arabic layout.
+    if (!found.own) return std::move(found.text);
+    return live->Convert(std::move(found.text), language, correctArabic);
+}
+
+std::string LocalizationManager::GetValue(std::string_view key, bool systemLanguageOnly, bool correctArabic) {
+    return Resolve(key, systemLanguageOnly, correctArabic, {});
+}
+
+std::string
+LocalizationManager::GetFormattedValue(std::string_view key,
+                                       const std::vector<std::pair<std::string_view, std::string>>& values,
+                                       bool systemLanguageOnly) {
+    // The span becomes real tags on the logical text: the shaper reads them before it reorders, so they
+    // wrap the same words afterwards. Markers swapped after shaping would come out reversed.
+    return Resolve(key, systemLanguageOnly, true, [&values](std::string& text) {
+        static constexpr std::string_view OPEN_TAG = "<style=\"gold_text\">";
+        static constexpr std::string_view CLOSE_TAG = "</style>";
+        for (std::string_view open : {std::string_view("{style_open}"), OPEN_STYLE_ID})
+            ReplaceAll(text, open, OPEN_TAG);
+        for (std::string_view close : {std::string_view("{style_close}"), std::string_view("{style_Close}"),
+                                       std::string_view("{style_ Close}"), CLOSE_STYLE_ID})
+            ReplaceAll(text, close, CLOSE_TAG);
+        for (const auto& [placeholder, value] : values) ReplaceAll(text, placeholder, value);
+    });
 }
 
 void LocalizationManager::ChangeLanguage(ApplicationLanguage language) {
@@ -81,7 +107,7 @@ std::string LocalizationManager::GetLanguageName(std::string_view code) {
     if (!live) return {};
     std::string key(languageNameKey);
     ReplaceAll(key, "{code}", code);
-    auto text = live->Lookup(Tables(live->GetRuntime()).rootUserLanguage, key);
+    auto text = live->Lookup(Tables(live->GetRuntime()).rootUserLanguage, key).text;
     if (text.empty()) return {};
     const auto named = FindLanguage(code);
     if (named == ApplicationLanguage::Hindi && live->SelectedLanguage() == ApplicationLanguage::Hindi) {
@@ -141,7 +167,7 @@ TextTable LocalizationManager::GetLanguageNode(ApplicationLanguage language, boo
             auto table = ParseTextTable(*json);
             if (table) {
                 auto merged = MergeDownloadedTable(GetLanguageNode(language, true), EnglishTable(),
-                                                   Sanitized(std::move(table).Value()));
+                                                   Checked(Sanitized(std::move(table).Value()), language));
                 if (merged) return std::move(*merged);
             }
         }
@@ -161,7 +187,19 @@ TextTable LocalizationManager::GetLanguageNode(ApplicationLanguage language, boo
                                  LanguageName(language), table.Message()));
         return {};
     }
-    return std::move(table).Value();
+    return Checked(std::move(table).Value(), language);
+}
+
+TextTable LocalizationManager::Checked(TextTable table, ApplicationLanguage language) {
+    if (language == ApplicationLanguage::English) return table;
+    const auto dropped = DropMismatchedTexts(table, EnglishTable());
+    if (!dropped.empty()) {
+        Log::Warning(
+            fmt::format("[LocalizationManager] {} texts of '{}' show in English: their placeholders or "
+                        "tags differ from the English ones (first: {})",
+                        dropped.size(), LanguageName(language), dropped.front()));
+    }
+    return table;
 }
 
 void LocalizationManager::DownloadLanguage(ApplicationLanguage language) {
@@ -204,7 +242,7 @@ void LocalizationManager::OnDownloadFinished(ApplicationLanguage language,
     // A text the download lacks or leaves empty shows the built-in one; a reply with none of the game's
     // texts (an empty object) replaces nothing, not even the cache.
     auto merged = MergeDownloadedTable(GetLanguageNode(language, true), EnglishTable(),
-                                       Sanitized(std::move(parsed).Value()));
+                                       Checked(Sanitized(std::move(parsed).Value()), language));
     if (!merged) {
         OnDownloadFailed(language, "the reply holds none of the game's texts");
         return;
@@ -250,12 +288,12 @@ void LocalizationManager::ChangeLanguageLocalInternal(ApplicationLanguage langua
     InvokeLanguageChange(language);
 }
 
-std::string LocalizationManager::Lookup(const TextTable& table, std::string_view key) {
+LocalizationManager::LookedUp LocalizationManager::Lookup(const TextTable& table, std::string_view key) {
     if (table.empty()) return {};
-    if (auto it = table.find(key); it != table.end() && !it->second.empty()) return it->second;
+    if (auto it = table.find(key); it != table.end() && !it->second.empty()) return {it->second, true};
     // A text not yet translated shows in English rather than as a blank label.
     const auto& english = EnglishTable();
-    if (auto it = english.find(key); it != english.end()) return it->second;
+    if (auto it = english.find(key); it != english.end()) return {it->second, false};
     return {};
 }
 
@@ -279,13 +317,31 @@ std::string LocalizationManager::ShapeArabic(std::string_view text) const {
     if (!m_services.shapeArabic) return std::string(text);
     // The shaper turns one line into visual order; shaped whole, the lines of a text with breaks would
     // come out last line first. Each line is shaped on its own and the lines keep their order.
+    // A style span that runs across a break is closed at the end of each line and opened again at the start
+    // of the next, so that every line hands the shaper whole spans.
     static constexpr std::string_view LINE_BREAK = "<br>";
+    static constexpr std::string_view CLOSE_TAG = "</style>";
+    std::vector<std::string> open;
     std::string shaped;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(LINE_BREAK, start);
-        shaped +=
-            m_services.shapeArabic(text.substr(start, end == std::string_view::npos ? end : end - start));
+        const auto line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string whole;
+        for (const auto& tag : open) whole += tag;
+        whole += line;
+        for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+            const auto close = line.find('>', at);
+            if (close == std::string_view::npos) break;
+            const auto tag = line.substr(at, close - at + 1);
+            if (tag == CLOSE_TAG) {
+                if (!open.empty()) open.pop_back();
+            } else if (RichTextFilter::IsAllowedTag(tag)) {
+                open.emplace_back(tag);
+            }
+        }
+        for (std::size_t i = 0; i < open.size(); ++i) whole += CLOSE_TAG;
+        shaped += m_services.shapeArabic(whole);
         if (end == std::string_view::npos) return shaped;
         shaped += LINE_BREAK;
         start = end + LINE_BREAK.size();

@@ -76,6 +76,13 @@ public:
 
     static std::string GetValue(std::string_view key, bool systemLanguageOnly = false,
                                 bool correctArabic = true);
+    // The text of a key with its values put in ({"{value}", "3"}), its styled span ("{style_open}" to
+    // "{style_close}", or the markers OPEN_STYLE_ID to CLOSE_STYLE_ID) turned into the game's gold style, and
+    // only then, for Arabic, shaped right to left, so that the values and the span land where they belong in
+    // the reordered line. Empty like GetValue when there is no text.
+    static std::string GetFormattedValue(std::string_view key,
+                                         const std::vector<std::pair<std::string_view, std::string>>& values,
+                                         bool systemLanguageOnly = false);
     static void ChangeLanguage(ApplicationLanguage language);
     static void ChangeLanguageLocal(ApplicationLanguage language);
     static std::string GetLanguageName(std::string_view code);
@@ -112,7 +119,17 @@ private:
     ApplicationLanguage DeviceLanguage() const;
     void OnDownloadFinished(ApplicationLanguage language, const LanguageDownloadReply& reply);
     void OnDownloadFailed(ApplicationLanguage language, const std::string& message);
-    std::string Lookup(const TextTable& table, std::string_view key);
+    // A text and whether it is the table's own (true) or the English one shown for a missing key (false).
+    struct LookedUp {
+        std::string text;
+        bool own = false;
+    };
+    LookedUp Lookup(const TextTable& table, std::string_view key);
+    // The text of a key from the live manager, edited in its logical order, then converted for its language.
+    static std::string Resolve(std::string_view key, bool systemLanguageOnly, bool correctArabic,
+                               const std::function<void(std::string&)>& edit);
+    // The table without the texts whose placeholders or tags differ from English (those show in English).
+    TextTable Checked(TextTable table, ApplicationLanguage language);
     const TextTable& EnglishTable();
     std::string Convert(std::string text, ApplicationLanguage language, bool correctArabic) const;
     std::string ShapeArabic(std::string_view text) const;

@@ -10,6 +10,7 @@
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/components/FlyingIconsController.h"
@@ -123,8 +124,9 @@ TEST_P(EventScreens, TheInvitationJoinsAndTheRaceScreenShowsTheRows) {
     const Platform::Label* remaining = screen->remainingTime();
     ASSERT_NE(instructions, nullptr);
     ASSERT_NE(remaining, nullptr);
-    // The shipped race for a new player: finish 8 games.
-    EXPECT_NE(instructions->Text().find("8 games"), std::string::npos) << instructions->Text();
+    // The shipped race for a new player: finish 8 games (in Arabic, its own words around the 8).
+    EXPECT_NE(instructions->Text().find(std::string(GetParam()) == "en" ? "8 games" : "8"), std::string::npos)
+        << instructions->Text();
     EXPECT_FALSE(remaining->Text().empty());
     Draw("race_screen");
 
@@ -152,7 +154,10 @@ TEST_P(EventScreens, AWonRaceIsCollectedThroughThePrizeScreen) {
     screen->Refresh();
     const Platform::Label* play = screen->playLabel();
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->Text(), "CLAIM");
+    EXPECT_EQ(play->Text(), Localization::LocalizationManager::GetValue("claim_upper"));
+    if (std::string(GetParam()) == "en") {
+        EXPECT_EQ(play->Text(), "CLAIM");
+    }
     const int hints = Data::DataManager::userData().Inventory().Hints().GetValue();
     screen->OnPlay();
     auto* prize =

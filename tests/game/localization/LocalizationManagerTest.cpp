@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/Files.h"
+#include "platform/render/text/RightToLeftShaper.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ protected:
         };
         services.selectedLanguage = [this] { return m_selected; };
         services.deviceLanguageCode = m_deviceCode;
-        services.shapeArabic = [](std::string_view text) { return "[rtl]" + std::string(text); };
+        services.shapeArabic = m_shaper;
         services.breadcrumb = [this](std::string_view text) { m_breadcrumbs.emplace_back(text); };
         m_object = &m_harness.ActiveScene().CreateObject("localization");
         m_manager = &m_object->AddComponent<LocalizationManager>(std::move(services));
@@ -117,6 +118,10 @@ protected:
 
     std::filesystem::path m_folder;
     std::map<ApplicationLanguage, std::string> m_builtIn;
+    // Marks what it shaped; a test may put the game's real shaper in its place.
+    std::function<std::string(std::string_view)> m_shaper = [](std::string_view text) {
+        return "[rtl]" + std::string(text);
+    };
     std::shared_ptr<FakeDownloader> m_downloader = std::make_shared<FakeDownloader>();
     ApplicationLanguage m_selected = ApplicationLanguage::English;
     std::string m_deviceCode = "en";
@@ -277,6 +282,8 @@ TEST_F(LocalizationManagerTest, GetValueMatrix) {
         {ApplicationLanguage::Arabic, "play", false, true, "[rtl]العب"},
         {ApplicationLanguage::Arabic, "play", false, false, "العب"},
         {ApplicationLanguage::Arabic, "missing", false, true, ""},
+        // The English text behind a missing Arabic one keeps its left-to-right order.
+        {ApplicationLanguage::Arabic, "quit", false, true, "Quit"},
         {ApplicationLanguage::Arabic, "play", true, true, "プレイ"}, // device language decides the shaping
         // Line by line, so that the lines keep their order.
         {ApplicationLanguage::Arabic, "rules", false, true, "[rtl]أ<br>[rtl]ب<br>[rtl]"},
@@ -391,4 +398,99 @@ TEST_F(LocalizationManagerTest, CachedEmptyTableShowsTheBuiltInTexts) {
     StartManager(false);
     EXPECT_EQ(LocalizationManager::GetValue("play"), "Jouer");
     EXPECT_EQ(LocalizationManager::GetValue("quit"), "Quit"); // French has none: English behind it
+}
+
+// What a translated text with the wrong placeholders or markup shows: the English text of its key. The check
+// holds for the built-in texts, the cache and downloads alike.
+TEST_F(LocalizationManagerTest, TranslationsWithOtherPlaceholdersOrMarkupShowTheEnglishText) {
+    m_builtIn[ApplicationLanguage::English] =
+        R"({"play":"Play","score":"Score {value}","goal":"Win {style_open}{value}{style_close}","two":"a<br>b"})";
+    m_builtIn[ApplicationLanguage::French] =
+        R"({"play":"Jouer","score":"Points","goal":"Gagne {style_open}{value}{style_close}","two":"a b"})";
+    m_selected = ApplicationLanguage::French;
+    struct Case {
+        const char* download;
+        const char* play;
+        const char* score;
+        const char* goal;
+    };
+    const Case cases[] = {
+        // Built in: the score lost its value and the break is gone, so both show in English.
+        {nullptr, "Jouer", "Score {value}", "Gagne {style_open}{value}{style_close}"},
+        // A download with a value too many, a value missing or a foreign tag keeps the good built-in text.
+        {R"({"play":"Jouer {value}","goal":"Gagne {value}"})", "Jouer", "Score {value}",
+         "Gagne {style_open}{value}{style_close}"},
+        {R"({"play":"<color=#f00>Jouer</color>","score":"Points {value}"})", "Jouer", "Points {value}",
+         "Gagne {style_open}{value}{style_close}"},
+        {R"({"goal":"Gagne {style_open}{value}"})", "Jouer", "Score {value}",
+         "Gagne {style_open}{value}{style_close}"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.download ? row.download : "built in");
+        std::filesystem::remove_all(m_folder / "Languages");
+        m_downloader->requests.clear();
+        StartManager(row.download != nullptr);
+        if (row.download) m_downloader->Answer(0, Ok(row.download));
+        EXPECT_EQ(LocalizationManager::GetValue("play"), row.play);
+        EXPECT_EQ(LocalizationManager::GetValue("score"), row.score);
+        EXPECT_EQ(LocalizationManager::GetValue("goal"), row.goal);
+        EXPECT_EQ(LocalizationManager::GetValue("two"), "a<br>b");
+        DestroyManager();
+    }
+}
+
+TEST_F(LocalizationManagerTest, FormattedValuesPutValuesAndTheGoldSpanInBeforeArabicShaping) {
+    m_builtIn[ApplicationLanguage::English] =
+        R"({"goal":"Win {style_open}{value} games{style_close} now","marked":"Win @@{value}$$","alone":"Hi {value}"})";
+    m_builtIn[ApplicationLanguage::Arabic] =
+        R"({"goal":"فز بـ {style_open}{value} مباريات{style_close} الآن","marked":"فز @@{value}$$"})";
+    m_shaper = [](std::string_view text) {
+        return Torvane::Platform::RightToLeftShaper::ShapeRichText(text);
+    };
+    StartManager(false);
+    const std::vector<std::pair<std::string_view, std::string>> three = {{"{value}", "3"}};
+    EXPECT_EQ(LocalizationManager::GetFormattedValue("goal", three),
+              "Win <style=\"gold_text\">3 games</style> now");
+    EXPECT_EQ(LocalizationManager::GetFormattedValue("marked", three), "Win <style=\"gold_text\">3</style>");
+    EXPECT_EQ(LocalizationManager::GetFormattedValue("missing", three), "");
+
+    m_selected = ApplicationLanguage::Arabic;
+    LocalizationManager::ChangeLanguageLocal(ApplicationLanguage::Arabic);
+    for (const char* key : {"goal", "marked"}) {
+        SCOPED_TRACE(key);
+        const auto text = LocalizationManager::GetFormattedValue(key, three);
+        // One span, opened before it is closed, around the value, with no marker left over.
+        const auto open = text.find("<style=\"gold_text\">");
+        const auto close = text.find("</style>");
+        ASSERT_NE(open, std::string::npos) << text;
+        ASSERT_NE(close, std::string::npos) << text;
+        EXPECT_LT(open, close) << text;
+        EXPECT_NE(text.substr(open, close - open).find('3'), std::string::npos) << text;
+        EXPECT_EQ(text.find("@@"), std::string::npos) << text;
+        EXPECT_EQ(text.find("$$"), std::string::npos) << text;
+        EXPECT_EQ(text.find("{style"), std::string::npos) << text;
+    }
+    // English behind a missing Arabic text: values in, left to right as written.
+    EXPECT_EQ(LocalizationManager::GetFormattedValue("alone", three), "Hi 3");
+}
+
+TEST_F(LocalizationManagerTest, ArabicStyleSpanAcrossALineBreakStylesBothLines) {
+    m_builtIn[ApplicationLanguage::Arabic] = R"({"play":"<style=gold_text>أب<br>جد</style> هـ"})";
+    m_builtIn[ApplicationLanguage::English] = R"({"play":"<style=gold_text>ab<br>cd</style> e"})";
+    m_shaper = [](std::string_view text) {
+        return Torvane::Platform::RightToLeftShaper::ShapeRichText(text);
+    };
+    m_selected = ApplicationLanguage::Arabic;
+    StartManager(false);
+    const auto text = LocalizationManager::GetValue("play");
+    const auto lineBreak = text.find("<br>");
+    ASSERT_NE(lineBreak, std::string::npos) << text;
+    for (const auto& line : {text.substr(0, lineBreak), text.substr(lineBreak + 4)}) {
+        SCOPED_TRACE(line);
+        const auto open = line.find("<style=");
+        const auto close = line.find("</style>");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_LT(open, close);
+    }
 }

@@ -49,7 +49,7 @@ protected:
         LocalizationManager::Services services;
         services.builtInJson = [](ApplicationLanguage language) -> std::string {
             static const std::map<ApplicationLanguage, std::string> tables = {
-                {ApplicationLanguage::English, R"({"play":"Play","rules":"Rules"})"},
+                {ApplicationLanguage::English, R"({"play":"Play","rules":"First line<br>Second line"})"},
                 {ApplicationLanguage::French, R"({"play":"Jouer"})"},
                 {ApplicationLanguage::Arabic, R"({"play":"العب","rules":"سطر أول<br>سطر ثان"})"},
             };

@@ -1,4 +1,5 @@
 #include "game/localization/ApplicationLanguage.h"
+#include "game/localization/RichTextFilter.h"
 #include "game/localization/TextKeys.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace Torvane::Localization;
@@ -54,6 +56,29 @@ std::multiset<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
+std::multiset<std::string> Tags(const std::string& text) {
+    std::multiset<std::string> found;
+    for (auto open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+        const auto close = text.find('>', open);
+        if (close == std::string::npos) break;
+        found.insert(text.substr(open, close - open + 1));
+    }
+    return found;
+}
+
+// The markup the game writes itself: its named styles and line breaks.
+bool IsGameMarkup(const std::string& tag) {
+    return tag == "<br>" || RichTextFilter::IsAllowedTag(tag);
+}
+
+fs::path SourceRoot() {
+    // The assets folder sits at the top of the source tree, which tells where the sources are when the
+    // source variable does not reach the test.
+    auto root = FromEnvironment("TORVANE_SOURCE_DIR");
+    if (root.empty()) root = FromEnvironment("TORVANE_ASSETS").parent_path();
+    return root;
+}
+
 // Keys written as literals where the code asks for a text.
 std::set<std::string> LiteralKeysInSources(const fs::path& sourceRoot) {
     static const char* const CALLS[] = {"GetValue(", "SetKey(", "LocalizedValue("};
@@ -91,10 +116,7 @@ protected:
 } // namespace
 
 TEST_F(TextTables, EveryKeyTheCodeUsesHasAnEnglishText) {
-    // The assets folder sits at the top of the source tree, which tells where the sources are when the
-    // source variable does not reach the test.
-    auto root = FromEnvironment("TORVANE_SOURCE_DIR");
-    if (root.empty()) root = FromEnvironment("TORVANE_ASSETS").parent_path();
+    const auto root = SourceRoot();
     ASSERT_TRUE(fs::is_directory(root / "src" / "game")) << root;
     auto keys = LiteralKeysInSources(root / "src");
     for (const auto& key : TextKeys::FamilyKeys()) keys.insert(key);
@@ -126,6 +148,29 @@ TEST_F(TextTables, EveryLanguageHasItsFileWithAllLanguageNamesAndMatchingPlaceho
                 continue;
             }
             EXPECT_EQ(Placeholders(text), Placeholders(english->second)) << language.code << ": " << key;
+            EXPECT_EQ(Tags(text), Tags(english->second)) << language.code << ": " << key;
+            for (const auto& tag : Tags(text))
+                EXPECT_TRUE(IsGameMarkup(tag)) << language.code << ": " << key << " holds " << tag;
+        }
+    }
+}
+
+TEST_F(TextTables, EveryLanguageHasEveryTranslatedKey) {
+    // The keys every language has been translated for; keys added to English since show in English until
+    // the next translation pass adds them here (tools/languages/missing_keys.py --write-translated).
+    const auto listPath = SourceRoot() / "tools" / "languages" / "translated_keys.txt";
+    std::ifstream list(listPath);
+    ASSERT_TRUE(list) << listPath;
+    std::vector<std::string> keys;
+    for (std::string key; std::getline(list, key);)
+        if (!key.empty()) keys.push_back(key);
+    ASSERT_FALSE(keys.empty());
+    for (const auto& key : keys) EXPECT_TRUE(m_english.contains(key)) << "English lacks " << key;
+    for (const auto& language : SupportedLanguages()) {
+        const auto table = LoadTable(m_languages / (std::string(language.code) + ".json"));
+        for (const auto& key : keys) {
+            auto it = table.find(key);
+            EXPECT_TRUE(it != table.end() && !it->second.empty()) << language.code << " lacks " << key;
         }
     }
 }
