@@ -201,15 +201,15 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     // 10. The screens; the first one is shown by the start-up.
     ScreenServices screens;
     screens.breadcrumb = services.breadcrumb;
-    // The ad gate over the ads of step 13, for the screens and the rewards; none without the mediation SDK.
-    std::shared_ptr<Ads::AdsGate> adGate;
-    if (services.sdk.mediation) {
-        adGate = std::make_shared<Ads::AdsGate>();
+    // The ad gate: the one the services bring, else the gate over the ads of step 13 for the screens and the
+    // rewards; none without the mediation SDK.
+    screens.ads = services.adGate;
+    if (!screens.ads && services.sdk.mediation) {
+        auto adGate = std::make_shared<Ads::AdsGate>();
         screens.ads = adGate;
         Ads::AdsGate::InstallRewardedSeam(adGate);
     }
     screens.data = built.data.Get();
-    screens.ads = services.adGate;
     // A menu start begins the play controller's game; the game screen hands it its board when it starts.
     const Platform::Handle<Gameplay::Common::GameplayGameController> playController = built.play;
     screens.startGame = [playController] {
