@@ -212,8 +212,8 @@ void EventPrizeCollectScreen::Refresh() {
     const GameEvents::HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
     const int place = race ? race->GetSelfPosition() : 0;
     if (Platform::Label* subtitle = m_subtitle.Get())
-        subtitle->SetText(StyledEventText(Localized("you_finished_value"),
-                                          Localized(fmt::format("event_position_{}", place))));
+        subtitle->SetText(StyledEventText("you_finished_value",
+                                          UnshapedEventText(fmt::format("event_position_{}", place))));
     if (place >= 1 && place <= 3) {
         if (Platform::Image* lid = m_gift_top.Get())
             lid->SetSprite(Theme::UiSprite(fmt::format("ui/race/gift_{}_lid", place)));

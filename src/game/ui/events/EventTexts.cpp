@@ -1,7 +1,6 @@
 #include "game/ui/events/EventTexts.h"
 
-#include <array>
-
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeWidgets.h"
 #include "platform/core/GameObject.h"
@@ -10,20 +9,12 @@
 
 namespace Torvane::UI {
 
-namespace {
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+std::string StyledEventText(std::string_view key, const std::string& value) {
+    return Localization::LocalizationManager::GetFormattedValue(key, {{"{value}", value}});
 }
-} // namespace
 
-std::string StyledEventText(std::string text, std::string_view value) {
-    ReplaceAll(text, "{style_open}", "<style=\"gold_text\">");
-    for (std::string_view close :
-         std::array<std::string_view, 3>{"{style_close}", "{style_Close}", "{style_ Close}"})
-        ReplaceAll(text, close, "</style>");
-    ReplaceAll(text, "{value}", value);
-    return text;
+std::string UnshapedEventText(std::string_view key) {
+    return Localization::LocalizationManager::GetValue(key, false, false);
 }
 
 Platform::GameObject* BuildEventCard(Platform::RectTransform* panel, float height,

@@ -72,13 +72,16 @@ void HorseRaceEventDialog::Refresh() {
     if (place == 0) {
         const HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
         const std::string target = std::to_string(race ? race->GetMaxEventScore() : 0);
-        const std::string goal = StyledEventText(Localized("complete_value"), target);
-        label->SetText(StyledEventText(Localized("horse_race_description_value"), goal));
+        // The goal goes into the description as it stands; the description is shaped as a whole.
+        std::string goal = UnshapedEventText("complete_value");
+        for (std::size_t at = goal.find("{value}"); at != std::string::npos; at = goal.find("{value}"))
+            goal.replace(at, 7, target);
+        label->SetText(StyledEventText("horse_race_description_value", goal));
     } else if (!record->wonPrize) {
         label->SetText(Localized("horse_race_description_lost"));
     } else {
-        label->SetText(StyledEventText(Localized("horse_race_description_win_value"),
-                                       Localized(fmt::format("event_position_{}", place))));
+        label->SetText(StyledEventText("horse_race_description_win_value",
+                                       UnshapedEventText(fmt::format("event_position_{}", place))));
     }
 }
 

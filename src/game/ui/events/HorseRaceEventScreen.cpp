@@ -288,12 +288,12 @@ void HorseRaceEventScreen::Refresh() {
     if (label != nullptr && status == GameEventStatus::Running) {
         const GameEvents::HorseRaceEventVariation* variation = race->CurrentVariation();
         const bool wins = variation != nullptr && variation->winGamesOnly;
-        label->SetText(StyledEventText(
-            Localized(wins ? "objective_horse_race_win_value" : "objective_horse_race_complete_value"),
-            std::to_string(race->GetMaxEventScore())));
+        label->SetText(
+            StyledEventText(wins ? "objective_horse_race_win_value" : "objective_horse_race_complete_value",
+                            std::to_string(race->GetMaxEventScore())));
     } else if (label != nullptr && place > 0) {
-        label->SetText(StyledEventText(Localized(earned ? "race_reward_win_value" : "race_reward_lost_value"),
-                                       Localized(fmt::format("event_position_{}", place))));
+        label->SetText(StyledEventText(earned ? "race_reward_win_value" : "race_reward_lost_value",
+                                       UnshapedEventText(fmt::format("event_position_{}", place))));
     }
     WriteRemainingTime();
 }
