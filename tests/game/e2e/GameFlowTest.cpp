@@ -6,6 +6,7 @@
 #include "game/data/manager/DataManager.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,51 @@ TEST_F(GameFlowTest, TwoPlayersFromTheMenuToAShortMate) {
     const auto& stack = m_play.Screens()->ActiveScreens();
     EXPECT_EQ(std::count(stack.begin(), stack.end(), ScreenType::Game), 0);
     EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "title_win_black");
+
+    // The overview's replay opens the finished game on the replay screen, over its first position.
+    ASSERT_EQ(next, ScreenType::GameOverview);
+    ASSERT_TRUE(m_play.Press(ScreenType::GameOverview, "m_button_main_gameView"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::GameView, 4.0));
+    auto* replay = Gameplay::Core::GameplayManager::gameviewController();
+    ASSERT_NE(replay, nullptr);
+    ASSERT_TRUE(m_play.WaitFor([replay] { return replay->gameStarted(); }, 2.0));
+    EXPECT_EQ(replay->historyCount(), 4);
+}
+
+// The first puzzle of the easy collection is a mate in one: the opponent's move comes by itself, the
+// player's one tap move mates, and the overview says the puzzle is solved.
+TEST_F(GameFlowTest, AMateInOnePuzzleFromTheMenu) {
+    ASSERT_TRUE(m_play.Start());
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::MainMenu));
+    ASSERT_TRUE(m_play.Press(ScreenType::MainMenu, "PlayPuzzles"));
+    m_play.Rest(0.5);
+    if (m_play.Top() == ScreenType::PuzzlesDifficultySelection) {
+        ASSERT_TRUE(m_play.WaitForTop(ScreenType::PuzzlesDifficultySelection));
+        ASSERT_TRUE(m_play.Press(ScreenType::PuzzlesDifficultySelection, "m_btn_easy"));
+    }
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::PuzzlesLevelSelection));
+    ASSERT_TRUE(m_play.Press(ScreenType::PuzzlesLevelSelection, "PuzzleButton_1"));
+    ASSERT_TRUE(m_play.WaitFor([this] { return m_play.Top() != ScreenType::PuzzlesLevelSelection; }, 3.0));
+    // A new puzzle first says what to find, over the game screen.
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::PuzzleOverviewDialog));
+    ASSERT_TRUE(m_play.Press(ScreenType::PuzzleOverviewDialog, "m_okButton"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+
+    // The squares to tap are the puzzle's own: its second move is the player's mate.
+    const auto& puzzle = Gameplay::Puzzles::PuzzlesManager::Instance()->selectedPuzzle();
+    ASSERT_EQ(puzzle.moves.size(), 2U) << puzzle.Id;
+    auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+    ASSERT_TRUE(m_play.WaitFor([controller] { return controller->historyCount() == 1; }, 3.0))
+        << "the opponent's move is played by itself";
+    m_play.Rest(0.5);
+    const std::string& mate = puzzle.moves[1];
+    // Perspective 0 is the player with Black, who sees the board turned.
+    const bool blackBottom = puzzle.perspective == 0;
+    m_play.PlayByTaps(mate.substr(0, 2), mate.substr(2, 2), blackBottom);
+
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::GameOverview, 4.0));
+    EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "dialog_puzzle_level_completed");
+    EXPECT_TRUE(Data::DataManager::gameOverviewScreenData().Victory);
 }
 
 TEST_F(GameFlowTest, AgainstTheComputerAtTheLowestLevelToTheEnd) {
