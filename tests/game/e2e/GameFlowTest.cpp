@@ -6,6 +6,7 @@
 #include "game/data/manager/DataManager.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/lessons/LessonPlay.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "platform/core/Log.h"
 
@@ -173,6 +174,32 @@ TEST_F(GameFlowTest, AgainstTheComputerAtTheLowestLevelToTheEnd) {
     }
     ASSERT_TRUE(m_play.WaitFor(over, 10.0)) << "moves " << moves << " at " << Position();
     EXPECT_FALSE(Data::DataManager::gameOverviewScreenData().Title.empty());
+}
+
+// The first lesson, the pawn's moves, followed as its texts say: two steps read with "next", then the move.
+TEST_F(GameFlowTest, TheFirstLessonFromTheMenuToItsEnd) {
+    ASSERT_TRUE(m_play.Start());
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::MainMenu));
+    ASSERT_TRUE(m_play.Press(ScreenType::MainMenu, "PlayTutorial"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::LearningLessonsScreen));
+    ASSERT_TRUE(m_play.Press(ScreenType::LearningLessonsScreen, "m_btn_tutorial_pawn"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    auto* lesson = Gameplay::Lessons::LessonPlay::Instance();
+    ASSERT_NE(lesson, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(m_play.WaitFor([lesson] { return lesson->CanGoNext(); }, 2.0)) << "step " << step;
+        EXPECT_FALSE(m_play.Game()->LessonText().empty());
+        ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_tutorial_next_step"));
+    }
+    ASSERT_TRUE(m_play.WaitFor([lesson] { return lesson->StepIndex() == 2 && !lesson->BoardLocked(); }, 2.0));
+    EXPECT_EQ(m_play.Game()->LessonText(), "Your turn: move the pawn forward one or two squares.");
+    m_play.PlayByTaps("e2", "e4");
+
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::GameOverview, 4.0));
+    EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "awesome_exclamation");
+    EXPECT_TRUE(Data::DataManager::playerProgress()
+                    .GetTutorialProgress(Gameplay::Lessons::TutorialID::MOVES_PAWN)
+                    .completed);
 }
 
 } // namespace

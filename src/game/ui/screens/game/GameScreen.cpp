@@ -330,7 +330,9 @@ void GameScreen::Wire() {
     m_subscriptions.push_back(controller->ev_OnGameUndo.Subscribe([refresh](std::uint16_t) { refresh(); }));
     m_subscriptions.push_back(controller->ev_OnGameStart.Subscribe(refresh));
     if (Gameplay::Lessons::LessonPlay* lessonPlay = Gameplay::Lessons::LessonPlay::Instance())
-        m_subscriptions.push_back(lessonPlay->ev_OnStepShown.Subscribe([refresh](int) { refresh(); }));
+        // The step is raised from inside its own run: "next" opens once the run is over, on the next frame.
+        m_subscriptions.push_back(
+            lessonPlay->ev_OnStepShown.Subscribe([this, refresh](int) { Invoke(0.0, refresh); }));
     m_subscriptions.push_back(controller->ev_OnGameStop.Subscribe([this] {
         hintsRunning = false;
         ShowHintLoading(false);
