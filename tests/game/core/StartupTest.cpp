@@ -8,6 +8,9 @@
 #include "game/data/screens/GameScreenData.h"
 #include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/lessons/LessonPlay.h"
+#include "game/gameplay/puzzles/GamePuzzleCollection.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -24,6 +27,7 @@
 
 #include <iostream>
 
+#include <algorithm>
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
@@ -221,6 +225,66 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResumeAtStartupTest,
                          ::testing::Values(ResumeCase{"TwoPlayers", Gameplay::GameMode::HumanVSHuman},
                                            ResumeCase{"Computer", Gameplay::GameMode::HumanVSAI}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A puzzle and a lesson left in the middle are played on where they stood after a restart.
+TEST_F(StartupTest, AnUnfinishedPuzzleAndLessonResumeOnTheGameScreen) {
+    using Gameplay::GameMode;
+    for (const GameMode mode : {GameMode::Puzzles, GameMode::LearningLessons}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::string puzzleId;
+        {
+            Platform::HeadlessHarness first;
+            ASSERT_TRUE(Start(first, App::StartupModules(Services())));
+            auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+            ASSERT_NE(controller, nullptr);
+            if (mode == GameMode::Puzzles) {
+                auto* puzzles = Gameplay::Puzzles::PuzzlesManager::Instance();
+                ASSERT_NE(puzzles, nullptr);
+                Gameplay::Puzzles::PuzzlesManager::setSelectedDifficulty(
+                    Gameplay::Puzzles::PuzzleDifficulty::Easy);
+                const auto* collection = puzzles->GetCurrentCollection();
+                ASSERT_TRUE(collection != nullptr && !collection->puzzles.empty());
+                puzzles->SelectPuzzle(collection->puzzles.front(), 1);
+                puzzleId = collection->puzzles.front().Id;
+                Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(GameMode::Puzzles);
+                controller->StartGame();
+            } else {
+                ASSERT_TRUE(Gameplay::Lessons::LessonPlay::Instance()->StartLesson(
+                    Gameplay::Lessons::TutorialID::MOVES_PAWN));
+            }
+            // The opponent's first move of the puzzle, or the lesson's first step, then the save.
+            ASSERT_TRUE(first.RunUntil(
+                [controller, mode] {
+                    return controller->gameStarted() && !controller->IsMoveInPipeline() &&
+                           (mode != GameMode::Puzzles || controller->historyCount() == 1);
+                },
+                300));
+            first.RunFor(1.0);
+            ASSERT_TRUE(Data::DataManager::gamesData().Exists(0));
+        }
+
+        Platform::HeadlessHarness harness;
+        ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
+        const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+        ASSERT_TRUE(harness.RunUntil(
+            [screens] {
+                return !screens->ActiveScreens().empty() &&
+                       std::count(screens->ActiveScreens().begin(), screens->ActiveScreens().end(),
+                                  UI::ScreenType::Game) == 1;
+            },
+            120));
+        const auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+        ASSERT_TRUE(harness.RunUntil([controller] { return controller->gameStarted(); }, 120));
+        EXPECT_EQ(Gameplay::Core::GameplayManager::Instance()->selectedGameMode(), mode);
+        if (mode == GameMode::Puzzles) {
+            EXPECT_EQ(Gameplay::Puzzles::PuzzlesManager::Instance()->selectedPuzzle().Id, puzzleId);
+            EXPECT_EQ(controller->historyCount(), 1) << "the opponent's move is not played twice";
+        } else {
+            EXPECT_TRUE(Gameplay::Lessons::LessonPlay::Instance()->IsLessonGame());
+        }
+        EXPECT_TRUE(Data::DataManager::gameScreenData().IsLoadedGame);
+    }
+}
 
 TEST_F(StartupTest, AHangingNetworkModuleTimesOutAndTheGameStillStarts) {
     LogCapture log;

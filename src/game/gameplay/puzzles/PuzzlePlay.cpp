@@ -36,7 +36,11 @@ void InstallPuzzlePlay(Common::GameplayGameController& controller, PuzzlePlaySer
 
 bool CanResumeSavedGame(const Data::ChessGameData& game) {
     if (game.targetGameMode != GameMode::Puzzles) return true;
-    if (PuzzlesManager::HasInstance() && PuzzlesManager::Instance()->HasPlayableSelection()) return true;
+    if (PuzzlesManager::HasInstance()) {
+        PuzzlesManager& puzzles = *PuzzlesManager::Instance();
+        puzzles.RestoreSavedSelection();
+        if (puzzles.HasPlayableSelection()) return true;
+    }
     Platform::Log::Warning(
         "[PuzzlesManager] the saved puzzle game is dropped: its puzzle is no longer selected");
     if (::Torvane::Data::DataManager::HasInstance()) {

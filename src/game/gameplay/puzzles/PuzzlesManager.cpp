@@ -125,6 +125,10 @@ void PuzzlesManager::LoadCollections() {
     }
 }
 
+void PuzzlesManager::RestoreSavedSelection() {
+    if (!HasPlayableSelection()) LoadData();
+}
+
 void PuzzlesManager::LoadData() {
     if (!DataManager::HasInstance()) return;
     ::Torvane::Data::PuzzlesData& data = DataManager::puzzlesData();

@@ -51,6 +51,9 @@ public:
     std::optional<PuzzleMove> GetSelectedPuzzleMove(int index) const;
     // A valid puzzle is selected and its whole line is in engine form: a puzzle game can start or resume.
     bool HasPlayableSelection() const;
+    // Reads the selection of the puzzles file again when none is playable: the manager wakes before the
+    // player's files are loaded, so a game resumed at start-up finds its puzzle through this.
+    void RestoreSavedSelection();
 
     int selectedLevelNumber() const { return m_selectedLevelNumber; }
     void setSelectedLevelNumber(int levelNumber) { m_selectedLevelNumber = levelNumber; }
