@@ -6,16 +6,14 @@ Run by hand from anywhere (Debian's Python 3, standard library only):
     /usr/bin/python3 tools/languages/missing_keys.py              # every language
     /usr/bin/python3 tools/languages/missing_keys.py de ar        # only these language codes
     /usr/bin/python3 tools/languages/missing_keys.py --keys       # print the missing keys themselves
-    /usr/bin/python3 tools/languages/missing_keys.py --write-translated
-                          # rewrite tools/languages/translated_keys.txt: the English keys every language has
 
 For each assets/languages/CODE.json other than en.json it prints one line with the number of English keys
 the file lacks, and then one line per key whose placeholders ("{value}", "{style_open}", ...) or tags
 ("<br>", "<style=...>") differ from the English text's, or which holds a key English lacks. It exits with 1
 when any file has a mismatch or an extra key (missing keys alone only report: they show in English).
 
-translated_keys.txt is the list the language content test holds every file to; after a translation pass
-that completes new keys in every language, run --write-translated and commit the file with the texts.
+The language content test holds every file to every English key, so a key added to en.json needs its
+texts in every language before it ships; this lists what is left to translate.
 """
 
 import json
@@ -25,7 +23,6 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 LANGUAGES = ROOT / "assets" / "languages"
-TRANSLATED = Path(__file__).resolve().parent / "translated_keys.txt"
 MARKUP = re.compile(r"\{[^{}]*\}|<[^<>]*>")
 
 
@@ -43,18 +40,15 @@ def load(path):
 
 def main(argv):
     show_keys = "--keys" in argv
-    write = "--write-translated" in argv
     codes = [a for a in argv if not a.startswith("--")]
     english = load(LANGUAGES / "en.json")
     files = sorted(p for p in LANGUAGES.glob("*.json") if p.stem != "en")
     if codes:
         files = [p for p in files if p.stem in codes]
     failed = False
-    everywhere = set(english)
     for path in files:
         table = load(path)
         missing = [k for k in english if k not in table]
-        everywhere &= set(table)
         print(f"{path.stem}: {len(table)} keys, {len(missing)} English keys missing")
         if show_keys:
             for key in missing:
@@ -66,9 +60,6 @@ def main(argv):
             elif markup(text) != markup(english[key]):
                 print(f"    {key}: {markup(text)} but English has {markup(english[key])}")
                 failed = True
-    if write:
-        TRANSLATED.write_text("".join(k + "\n" for k in sorted(everywhere)), encoding="utf-8")
-        print(f"wrote {len(everywhere)} keys to {TRANSLATED.relative_to(ROOT)}")
     return 1 if failed else 0
 
 

@@ -155,20 +155,13 @@ TEST_F(TextTables, EveryLanguageHasItsFileWithAllLanguageNamesAndMatchingPlaceho
     }
 }
 
-TEST_F(TextTables, EveryLanguageHasEveryTranslatedKey) {
-    // The keys every language has been translated for; keys added to English since show in English until
-    // the next translation pass adds them here (tools/languages/missing_keys.py --write-translated).
-    const auto listPath = SourceRoot() / "tools" / "languages" / "translated_keys.txt";
-    std::ifstream list(listPath);
-    ASSERT_TRUE(list) << listPath;
-    std::vector<std::string> keys;
-    for (std::string key; std::getline(list, key);)
-        if (!key.empty()) keys.push_back(key);
-    ASSERT_FALSE(keys.empty());
-    for (const auto& key : keys) EXPECT_TRUE(m_english.contains(key)) << "English lacks " << key;
+TEST_F(TextTables, EveryLanguageHasEveryEnglishKey) {
+    // A text added to English ships only with its translations: a missing one would show in English.
+    ASSERT_FALSE(m_english.empty());
     for (const auto& language : SupportedLanguages()) {
         const auto table = LoadTable(m_languages / (std::string(language.code) + ".json"));
-        for (const auto& key : keys) {
+        for (const auto& entry : m_english) {
+            const auto& key = entry.first;
             auto it = table.find(key);
             EXPECT_TRUE(it != table.end() && !it->second.empty()) << language.code << " lacks " << key;
         }
