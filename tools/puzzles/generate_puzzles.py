@@ -21,6 +21,12 @@ stopped it after these 351 games; the games are the same whatever the machine's 
         --found /tmp/puzzleplay-gen/found.jsonl --out /tmp/puzzleplay-gen/out
     python3 tools/puzzles/generate_puzzles.py --write-only --append --found /tmp/puzzleplay-gen/found.jsonl
 
+The last 31 of hard were appended the same way from a third run (--minutes 32; it played all 400 games):
+
+    nice python3 tools/puzzles/generate_puzzles.py --seed 20261228 --max-games 400 --workers 4 \
+        --found /tmp/gen3/found.jsonl --out /tmp/gen3/out
+    python3 tools/puzzles/generate_puzzles.py --write-only --append --found /tmp/gen3/found.jsonl
+
 (the same with --append on the run itself appends every 25 games as it goes). A later run needs a new seed
 and its own found file; the Ids of positions already shipped are never taken twice.
 

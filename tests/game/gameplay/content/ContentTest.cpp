@@ -125,10 +125,8 @@ TEST(PuzzleContent, FourCollectionsOfAPlayableSize) {
     const std::vector<NamedCollection> collections = LoadCollections();
     ASSERT_EQ(collections.size(), 4u);
     for (const NamedCollection& named : collections) {
-        // Well beyond the level grid's window rules (the window moves after 15 puzzles, then every 5). Hard,
-        // made only of the rare long mates, holds fewer.
-        const std::size_t floor = named.difficulty == Puzzles::PuzzleDifficulty::Hard ? 119u : 150u;
-        EXPECT_GE(named.collection.puzzles.size(), floor) << named.asset;
+        // Well beyond the level grid's window rules (the window moves after 15 puzzles, then every 5).
+        EXPECT_GE(named.collection.puzzles.size(), 150u) << named.asset;
         EXPECT_LE(named.collection.puzzles.size(), 250u) << named.asset;
     }
 }
