@@ -104,6 +104,18 @@ protected:
                                 static_cast<int>(seconds * harness.FrameRate()));
     }
 
+    // Starts the game again and steps until `top` is the topmost screen.
+    bool RestartUntilOnTop(Platform::HeadlessHarness& harness, UI::ScreenType top) {
+        if (!Start(harness, App::StartupModules(Services()))) return false;
+        const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+        return screens != nullptr && harness.RunUntil(
+                                         [screens, top] {
+                                             return !screens->ActiveScreens().empty() &&
+                                                    screens->ActiveScreens().back() == top;
+                                         },
+                                         120);
+    }
+
     Testing::TempFolder m_folder;
     std::vector<std::string> m_reports;
 };
@@ -154,15 +166,7 @@ TEST_F(StartupTest, AnUnfinishedReplayResumesOnTheReplayScreen) {
 
     LogCapture log;
     Platform::HeadlessHarness harness;
-    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-    ASSERT_NE(screens, nullptr);
-    ASSERT_TRUE(harness.RunUntil(
-        [screens] {
-            return !screens->ActiveScreens().empty() &&
-                   screens->ActiveScreens().back() == UI::ScreenType::GameView;
-        },
-        120));
+    ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::GameView));
     const auto* replay = Gameplay::Core::GameplayManager::gameviewController();
     ASSERT_NE(replay, nullptr);
     ASSERT_TRUE(
@@ -198,15 +202,7 @@ TEST_P(ResumeAtStartupTest, AnUnfinishedGameResumesOnTheGameScreen) {
 
     LogCapture log;
     Platform::HeadlessHarness harness;
-    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-    ASSERT_NE(screens, nullptr);
-    ASSERT_TRUE(harness.RunUntil(
-        [screens] {
-            return !screens->ActiveScreens().empty() &&
-                   screens->ActiveScreens().back() == UI::ScreenType::Game;
-        },
-        120));
+    ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::Game));
     const auto* controller = Gameplay::Core::GameplayManager::gameplayController();
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(harness.RunUntil([controller] { return controller->gameStarted(); }, 120));
@@ -267,18 +263,6 @@ protected:
         first.RunFor(1.0);
         EXPECT_TRUE(Data::DataManager::gamesData().Exists(0));
         return puzzleId;
-    }
-
-    // Starts the game again and steps until `top` is the topmost screen.
-    bool RestartUntilOnTop(Platform::HeadlessHarness& harness, UI::ScreenType top) {
-        if (!Start(harness, App::StartupModules(Services()))) return false;
-        const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-        return screens != nullptr && harness.RunUntil(
-                                         [screens, top] {
-                                             return !screens->ActiveScreens().empty() &&
-                                                    screens->ActiveScreens().back() == top;
-                                         },
-                                         120);
     }
 };
 
