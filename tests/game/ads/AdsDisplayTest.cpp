@@ -91,6 +91,10 @@ public:
                                const std::string& value) override {
         m_inner->SetUnitExtraParameter(unit, key, value);
     }
+    void SetLocalExtraParameter(const std::string& unit, const std::string& key,
+                                const Platform::Sdk::LocalExtraValue& value) override {
+        m_inner->SetLocalExtraParameter(unit, key, value);
+    }
     void LoadInterstitial(const std::string& unit) override { m_inner->LoadInterstitial(unit); }
     bool IsInterstitialReady(const std::string& unit) const override {
         return m_inner->IsInterstitialReady(unit);
