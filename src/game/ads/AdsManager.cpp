@@ -193,7 +193,10 @@ void AdsManager::OnDestroy() {
     m_consentListener = {};
     if (m_registered && m_services.mediation) m_services.mediation->ClearCallbacks();
     if (m_registered && m_adQualityStarted && m_services.quality) m_services.quality->ClearQualityCallbacks();
-    if (m_banner_aps != 0 && m_services.headerBidding) m_services.headerBidding->DisposePreBid(m_banner_aps);
+    if (m_services.headerBidding)
+        for (const Platform::Sdk::PreBidRequestId request :
+             {m_banner_aps, m_interstitial_aps, m_interstitial_aps_2})
+            if (request != 0) m_services.headerBidding->DisposePreBid(request);
     SceneSingleton::OnDestroy();
 }
 
@@ -363,18 +366,24 @@ void AdsManager::OnAdBlocked(const Platform::Sdk::AdBlockedIncident& incident) {
     }
 }
 
+// Made on the main thread with the request; an answer after the manager is gone finds nothing to run on.
 struct AdsManager::AnswerWindow {
+    explicit AnswerWindow(AdsManager& manager) : self(Platform::Handle<AdsManager>::From(manager)) {}
+    Platform::Handle<AdsManager> self;
     std::thread::id thread = std::this_thread::get_id();
     std::atomic<bool> open{true};
 };
 
 void AdsManager::Answer(const std::shared_ptr<AnswerWindow>& window,
                         std::function<void(AdsManager&)> action) {
+    const Platform::Handle<AdsManager> self = window->self;
     if (window->open && std::this_thread::get_id() == window->thread) {
-        action(*this);
+        if (AdsManager* live = self.Get()) action(*live);
         return;
     }
-    OnMain(std::move(action));
+    Utility::EventExecutor::ExecuteInUpdate(self, [self, action = std::move(action)] {
+        if (AdsManager* live = self.Get()) action(*live);
+    });
 }
 
 void AdsManager::OnSecondNetworkComplete(const std::vector<Platform::Sdk::AdapterStatus>& adapters) {
@@ -700,16 +709,16 @@ void AdsManager::LoadInterstitial(int id) {
     triggered = true;
     AdsLogger::Log("[Amazon][Interstitial] Interstitial Request Ad");
     const std::string unit = Unit(AdType::Interstitial, id);
-    const auto window = std::make_shared<AnswerWindow>();
+    const auto window = std::make_shared<AnswerWindow>(*this);
     Platform::Sdk::PreBidCallbacks callbacks;
-    callbacks.onSuccess = [this, window, id, unit, floor](const Platform::Sdk::PreBidResponse& response) {
+    callbacks.onSuccess = [window, id, unit, floor](const Platform::Sdk::PreBidResponse& response) {
         Answer(window, [id, unit, floor, response](AdsManager& live) {
             AdsLogger::Log(fmt::format("[Amazon][Interstitial] Interstitial ({0}) Ad loaded!!", id));
             live.m_services.mediation->SetLocalExtraParameter(unit, "amazon_ad_response", response);
             live.MediationLoadInterstitial(id, floor);
         });
     };
-    callbacks.onFailure = [this, window, id, unit, floor](const Platform::Sdk::PreBidError& error) {
+    callbacks.onFailure = [window, id, unit, floor](const Platform::Sdk::PreBidError& error) {
         Answer(window, [id, unit, floor, error](AdsManager& live) {
             AdsLogger::LogWarning(fmt::format(
                 "[Amazon][Interstitial] Interstitial ({0}) ad load failed = {1}", id, error.message));
@@ -758,9 +767,9 @@ void AdsManager::LoadBanner() {
     m_banner_aps = 0;
     AdsLogger::Log("[Amazon] Request Banner!");
     const std::uint64_t generation = ++m_banner_aps_generation;
-    const auto window = std::make_shared<AnswerWindow>();
+    const auto window = std::make_shared<AnswerWindow>(*this);
     Platform::Sdk::PreBidCallbacks callbacks;
-    callbacks.onSuccess = [this, window, generation](const Platform::Sdk::PreBidResponse& response) {
+    callbacks.onSuccess = [window, generation](const Platform::Sdk::PreBidResponse& response) {
         Answer(window, [generation, response](AdsManager& live) {
             if (generation != live.m_banner_aps_generation) return; // a pre-bid a newer load replaced
             AdsLogger::Log("[Amazon] Banner Ad Loaded!!");
@@ -769,7 +778,7 @@ void AdsManager::LoadBanner() {
             live.CreateBannerUnit();
         });
     };
-    callbacks.onFailure = [this, window, generation](const Platform::Sdk::PreBidError& error) {
+    callbacks.onFailure = [window, generation](const Platform::Sdk::PreBidError& error) {
         Answer(window, [generation, error](AdsManager& live) {
             if (generation != live.m_banner_aps_generation) return;
             AdsLogger::LogWarning("[Amazon] Banner Ad LoadFailed = " + error.message);

@@ -168,7 +168,7 @@ private:
     // The header bidder answers once, on any thread or before its request returns: `Answer` runs the
     // handling at once in the latter case, else on the main thread.
     struct AnswerWindow;
-    void Answer(const std::shared_ptr<AnswerWindow>& window, std::function<void(AdsManager&)> action);
+    static void Answer(const std::shared_ptr<AnswerWindow>& window, std::function<void(AdsManager&)> action);
     bool UnitBlocked(AdType type, int id) const;
     void OnAdQualityInitialized(const std::optional<std::string>& error);
     void OnAdBlocked(const Platform::Sdk::AdBlockedIncident& incident);
