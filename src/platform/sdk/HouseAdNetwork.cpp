@@ -73,7 +73,7 @@ PreBidRequestId HouseAdNetwork::RequestInterstitialPreBid(const std::string& slo
     return StartPreBid({slotId, 0, 0}, std::move(callbacks));
 }
 
-PreBidRequestId HouseAdNetwork::StartPreBid(PreBid request, PreBidCallbacks callbacks) {
+PreBidRequestId HouseAdNetwork::StartPreBid(const PreBid& request, PreBidCallbacks callbacks) {
     const PreBidRequestId id = ++m_lastPreBid;
     m_preBids.push_back(request);
     m_livePreBids.insert(id);

@@ -144,7 +144,7 @@ public:
 private:
     enum class Format : std::uint8_t { Interstitial, Rewarded, Banner };
     void StartLoad(Format format, const std::string& adUnit);
-    PreBidRequestId StartPreBid(PreBid request, PreBidCallbacks callbacks);
+    PreBidRequestId StartPreBid(const PreBid& request, PreBidCallbacks callbacks);
     bool Watched(Format format, const std::string& adUnit) const;
     void Later(double delay, std::function<void(HouseAdNetwork&)> action);
     void Deliver(const std::function<void()>& callback) const;

@@ -72,7 +72,7 @@ private:
 // group A or B of the ad-quality test.
 class AdQualityTest : public ReportsFixture {
 protected:
-    void Start(bool groupB, HouseAdSettings settings = Fast(),
+    void Start(bool groupB, const HouseAdSettings& settings = Fast(),
                const std::function<void(HouseAdNetwork&)>& setUp = {}) {
         house = std::make_shared<HouseAdNetwork>(settings);
         counting = std::make_shared<CountingQuality>(house);

@@ -116,8 +116,8 @@ private:
 // manual clock.
 class AdsDisplayTest : public ReportsFixture {
 protected:
-    void Start(HouseAdSettings settings = Fast(), const std::function<void(HouseAdNetwork&)>& setUp = {},
-               bool sayTwice = false) {
+    void Start(const HouseAdSettings& settings = Fast(),
+               const std::function<void(HouseAdNetwork&)>& setUp = {}, bool sayTwice = false) {
         house = std::make_shared<HouseAdNetwork>(settings);
         house->SetPresenter(presenter);
         if (sayTwice) mediation = std::make_shared<TwiceSayingMediation>(house);
