@@ -85,8 +85,8 @@ void RewardOfferScreen::Build() {
         m_rewardDeclineLines = Platform::Handle<Utility::UI::TextLinesController>::From(dashes);
     }
 
-    // The player's hints just above the card; the hints earned fly there from the offer.
-    const HintCounter counter = BuildHintCounter(card, At({0.5f, 1.0f}, {380.0f, 130.0f}, {0.0f, 100.0f}));
+    // The player's hints at the top of the screen; the hints earned fly there from the offer.
+    const HintCounter counter = BuildHintCounter(root, At({0.5f, 1.0f}, {380.0f, 130.0f}, {0.0f, -260.0f}));
     m_hintsLabel = Platform::Handle<Platform::Label>::From(*counter.count);
     m_hintsLabelLerp = Platform::Handle<Utility::UI::LerpText>::From(*counter.lerp);
     m_flyingIcons = Platform::Handle<Utility::UI::FlyingIconsController>::From(
