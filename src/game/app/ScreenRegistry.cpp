@@ -47,17 +47,18 @@ UI::ScreenBase& Build(Platform::Scene& scene, const UI::ScreenContext& context) 
     return UI::ScreenBase::Create<T>(scene.CreateObject(std::move(name)), sort, context);
 }
 
-// The order is the screen manager's: developer tools, the full screens, then the dialogs by value.
+// The order is the screen manager's Init order: developer tools, the game and replay screens, the other
+// full screens, then the dialogs by value.
 constexpr std::array REGISTRY{
 #ifdef TORVANE_DEVELOPER_TOOLS
     ScreenRegistration{ScreenType::DEVELOPER_TOOLS, "DEVELOPER_TOOLS",
                        &Build<UI::DeveloperToolsScreen, ScreenType::DEVELOPER_TOOLS>},
 #endif
     ScreenRegistration{ScreenType::Game, "Game", &Build<UI::GameScreen, ScreenType::Game>},
+    ScreenRegistration{ScreenType::GameView, "GameView", &Build<UI::GameViewScreen, ScreenType::GameView>},
     ScreenRegistration{ScreenType::MainMenu, "MainMenu", &Build<UI::OfflineMenuScreen, ScreenType::MainMenu>},
     ScreenRegistration{ScreenType::Settings, "Settings",
                        &Build<UI::SettingsMenuScreen, ScreenType::Settings>},
-    ScreenRegistration{ScreenType::GameView, "GameView", &Build<UI::GameViewScreen, ScreenType::GameView>},
     ScreenRegistration{ScreenType::PuzzlesDifficultySelection, "PuzzlesDifficultySelection",
                        &Build<UI::PuzzlesDifficultySelectionScreen, ScreenType::PuzzlesDifficultySelection>},
     ScreenRegistration{ScreenType::PuzzlesLevelSelection, "PuzzlesLevelSelection",

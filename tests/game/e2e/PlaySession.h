@@ -36,6 +36,8 @@ public:
 
     // The screens' ads; none unless a test sets one before Start.
     std::shared_ptr<UI::IAdGate> adGate;
+    // The vendor services (analytics, attribution, ...); none unless a test sets them before Start.
+    Platform::Sdk::SdkProviders sdk;
 
     explicit PlaySession(const std::filesystem::path& folder) : m_folder(folder) {
         Platform::Screen::SetSize(WIDTH, HEIGHT);
@@ -49,6 +51,7 @@ public:
         services.audio = std::make_shared<Platform::AudioEngine>(m_sound);
         services.app = {"device-play", "en"};
         services.adGate = adGate;
+        services.sdk = sdk;
         return services;
     }
 

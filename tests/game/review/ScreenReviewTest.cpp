@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Torvane;
 
@@ -78,6 +80,38 @@ TEST(ScreenReviewTest, TheRegistryNamesEachTypeOnce) {
 #endif
     // A value with no screen behind it.
     EXPECT_FALSE(App::ScreenNameOf(UI::ScreenType::NoInternetDialog).has_value());
+}
+
+// The screens start up in the registry's order: the game and replay screens first (they build the boards
+// the others show), then the menus, then the dialogs by rising value.
+TEST(ScreenReviewTest, TheRegistryRunsInTheScreenManagersOrder) {
+    using UI::ScreenType;
+    std::vector<ScreenType> full;
+    std::vector<int> dialogs;
+    for (const App::ScreenRegistration& row : App::ScreenRegistry()) {
+        if (row.type == ScreenType::DEVELOPER_TOOLS) {
+            EXPECT_TRUE(full.empty() && dialogs.empty()) << "developer tools come first";
+            continue;
+        }
+        if (UI::IsDialog(row.type)) {
+            dialogs.push_back(static_cast<int>(row.type));
+        } else {
+            EXPECT_TRUE(dialogs.empty()) << row.name << " after a dialog";
+            full.push_back(row.type);
+        }
+    }
+    const std::vector<ScreenType> expected{ScreenType::Game,
+                                           ScreenType::GameView,
+                                           ScreenType::MainMenu,
+                                           ScreenType::Settings,
+                                           ScreenType::PuzzlesDifficultySelection,
+                                           ScreenType::PuzzlesLevelSelection,
+                                           ScreenType::PlayVSComputer,
+                                           ScreenType::GameOverview,
+                                           ScreenType::LearningLessonsScreen,
+                                           ScreenType::HorseRaceEventScreen};
+    EXPECT_EQ(full, expected);
+    EXPECT_TRUE(std::is_sorted(dialogs.begin(), dialogs.end()));
 }
 
 TEST(ScreenReviewTest, BadRequestsAreRefusedAndWriteNothing) {

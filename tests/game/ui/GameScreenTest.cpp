@@ -3,16 +3,30 @@
 
 #include "game/e2e/PlaySession.h"
 
+#include "game/data/containers/ABTest.h"
+#include "game/data/containers/ABTestData.h"
 #include "game/data/containers/GamesData.h"
 #include "game/data/containers/UserData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/DialogRecords.h"
 #include "game/data/screens/GameOverviewScreenData.h"
+#include "game/data/screens/GameScreenData.h"
+#include "game/gameplay/board/BoardObject.h"
+#include "game/gameplay/board/BoardRenderer.h"
+#include "game/gameplay/board/GameplayBoardRenderer.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
+#include "game/ui/components/CenterController.h"
+#include "game/ui/components/SpriteGroup.h"
 #include "game/ui/dialogs/game/GameDialogs.h"
+#include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/game/GameEndTexts.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/world/Camera2D.h"
+#include "platform/world/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +393,287 @@ TEST_F(GameScreenTest, TheReviveOfferAnswersTakenDeclinedAndRewardLate) {
         EXPECT_FALSE(record.processing);
         EXPECT_EQ(record.shouldundo, c.undo);
     }
+}
+
+// The vendor's attribution service as the game sees it: the events it was sent, in order.
+class RecordingAttribution final : public Platform::Sdk::IAttributionSdk {
+public:
+    void Initialize() override {}
+    void LimitDataSharing(bool) override {}
+    void Event(const std::string& name) override { events.push_back(name); }
+    void Revenue(const std::string&, const std::string&, double) override {}
+    void AdRevenue(const std::string&, const std::string&, double, const std::string&,
+                   const std::string&) override {}
+    void RegisterAppForAdNetworkAttribution() override {}
+    std::vector<std::string> events;
+};
+
+bool TwoPlayerLabelsShown(const UI::GameScreen* game) {
+    const Gameplay::Board::BoardRenderer* board = game != nullptr ? game->Board().renderer.Get() : nullptr;
+    return board != nullptr && board->LocalModeLabelsShown();
+}
+
+std::string TextOf(const Platform::Label* label) {
+    return label != nullptr ? label->Text() : std::string();
+}
+
+// The coordinates of the second player show in two-player games only, and follow the mode on every show.
+TEST_F(GameScreenTest, TheSecondPlayersCoordinatesShowInTwoPlayerGamesOnly) {
+    StartTwoPlayers();
+    EXPECT_TRUE(TwoPlayerLabelsShown(m_play.Game()));
+    // The same screen showing a game against the computer.
+    Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(GameMode::HumanVSAI);
+    m_play.Screens()->ChangeScreen(ScreenType::Settings);
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Settings));
+    m_play.Screens()->ChangeScreen(ScreenType::Game);
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    EXPECT_FALSE(TwoPlayerLabelsShown(m_play.Game()));
+}
+
+TEST(GameScreenHintCountTest, TheCountTakesLongerForMoreHintsUpToItsCap) {
+    struct Case {
+        std::int32_t change;
+        float seconds;
+    };
+    for (const Case& c : {Case{1, 0.5f}, Case{0, 0.5f}, Case{100, 0.5f + 0.7f * 99.0f / 199.0f},
+                          Case{200, 1.2f}, Case{5000, 1.2f}}) {
+        SCOPED_TRACE(c.change);
+        EXPECT_NEAR(UI::GameScreen::HintCountDuration(c.change), c.seconds, 1e-5f);
+    }
+}
+
+// Hints won or bought while the shop is open count up once it has had time to close; other changes are
+// written at once.
+TEST_F(GameScreenTest, HintsBoughtInTheShopCountUpAfterItsDelay) {
+    StartTwoPlayers();
+    Data::UserData& user = Data::DataManager::userData();
+    UI::GameScreen* screen = m_play.Game();
+    ASSERT_NE(screen, nullptr);
+    UI::GameScreen& game = *screen;
+    user.Inventory().Hints(Data::Security::SafeInt(3));
+    EXPECT_EQ(game.HintCounterText(), "3") << "no shop open: at once";
+
+    m_play.Screens()->ShowScreen(ScreenType::BuyHintsDialog);
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::BuyHintsDialog));
+    user.Inventory().Hints(Data::Security::SafeInt(203));
+    game.Refresh();
+    m_play.Rest(UI::GameScreen::HINT_COUNT_DELAY - 0.1);
+    EXPECT_EQ(game.HintCounterText(), "3") << "the counter waits, and a refresh leaves it alone";
+    EXPECT_TRUE(game.IsCountingHints());
+    m_play.Rest(0.1 + 0.6);
+    const int shown = std::stoi(game.HintCounterText());
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, 203) << "200 hints count for 1.2 s";
+    m_play.Rest(0.8);
+    EXPECT_EQ(game.HintCounterText(), "203");
+    EXPECT_FALSE(game.IsCountingHints());
+
+    // A hint spent with the shop open is no gift: written at once.
+    user.Inventory().Hints(Data::Security::SafeInt(202));
+    EXPECT_EQ(game.HintCounterText(), "202");
+}
+
+// The third game against the computer tells the attribution service; other modes and later games do not.
+TEST_F(GameScreenTest, TheThirdGameAgainstTheComputerIsAnAttributionEvent) {
+    auto attribution = std::make_shared<RecordingAttribution>();
+    m_play.sdk.attribution = attribution;
+    StartTwoPlayers();
+    Data::UserData& user = Data::DataManager::userData();
+    Data::GameScreenData& record = Data::DataManager::gameScreenData();
+    struct Case {
+        GameMode mode;
+        int playedBefore;
+        bool sent;
+    };
+    for (const Case& c : {Case{GameMode::HumanVSHuman, 2, false}, Case{GameMode::HumanVSAI, 1, false},
+                          Case{GameMode::HumanVSAI, 2, true}, Case{GameMode::HumanVSAI, 5, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.playedBefore);
+        attribution->events.clear();
+        user.Stats().initialGamesPlayed = Data::Security::SafeInt(c.playedBefore);
+        Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(c.mode);
+        record.InitialRefreshRequested = true;
+        m_play.Game()->Display(true, true);
+        const std::vector<std::string> expected =
+            c.sent ? std::vector<std::string>{"UnlockedAchievement"} : std::vector<std::string>{};
+        EXPECT_EQ(attribution->events, expected);
+    }
+}
+
+// The pieces button slides both trays of captured pieces out and back; a game with nothing taken closes
+// them.
+TEST_F(GameScreenTest, ThePiecesButtonSlidesTheTraysAndAnEmptyBoardClosesThem) {
+    StartTwoPlayers();
+    UI::GameScreen* screen = m_play.Game();
+    ASSERT_NE(screen, nullptr);
+    UI::GameScreen& game = *screen;
+    EXPECT_FALSE(game.IsButtonInteractable("btn_pieces")) << "nothing taken yet";
+    m_play.PlayByTaps("e2", "e4");
+    m_play.PlayByTaps("d7", "d5");
+    m_play.PlayByTaps("e4", "d5");
+    m_play.Rest(0.3);
+    ASSERT_TRUE(game.IsButtonInteractable("btn_pieces"));
+    EXPECT_FALSE(game.IsTrayOpen(false));
+    EXPECT_FALSE(game.IsTrayOpen(true));
+    const auto trayY = [&game](bool top) {
+        const auto* board = game.Board().gameplay.Get();
+        const auto* row =
+            board == nullptr ? nullptr : (top ? board->m_figures_top : board->m_figures_bottom).Get();
+        return row != nullptr ? row->GetGameObject().GetTransform().Position().y : 0.0f;
+    };
+    const auto trayShown = [&game](bool top) {
+        const auto* board = game.Board().gameplay.Get();
+        const auto* row =
+            board == nullptr ? nullptr : (top ? board->m_figures_top : board->m_figures_bottom).Get();
+        return row != nullptr && row->GetGameObject().ActiveSelf();
+    };
+    EXPECT_FALSE(trayShown(false) || trayShown(true)) << "closed trays are put away";
+    const float closedBottom = trayY(false);
+    const float closedTop = trayY(true);
+
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_pieces"));
+    EXPECT_TRUE(game.IsTrayOpen(false));
+    EXPECT_TRUE(game.IsTrayOpen(true));
+    m_play.Rest(0.6);
+    // Open, both trays lie nearer the board, between it and the players' rows.
+    EXPECT_GT(trayY(false), closedBottom);
+    EXPECT_LT(trayY(true), closedTop);
+    EXPECT_GT(trayY(false), -10.0f);
+    EXPECT_LT(trayY(true), 10.0f);
+
+    EXPECT_TRUE(trayShown(false) && trayShown(true));
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_pieces"));
+    EXPECT_TRUE(trayShown(false)) << "still sliding back";
+    m_play.Rest(0.6);
+    EXPECT_FALSE(game.IsTrayOpen(false));
+    EXPECT_FALSE(trayShown(false) || trayShown(true));
+    EXPECT_FLOAT_EQ(trayY(false), closedBottom);
+    EXPECT_FLOAT_EQ(trayY(true), closedTop);
+
+    // Open, then a reset to the first position: nothing is taken, the trays close.
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_pieces"));
+    ASSERT_TRUE(game.IsTrayOpen(false));
+    Controller().ResetGame();
+    ASSERT_TRUE(m_play.WaitFor([] { return Controller().gameStarted() && Placement() == START; }, 3.0));
+    ASSERT_TRUE(m_play.WaitFor([&game] { return !game.IsTrayOpen(false); }, 3.0));
+    m_play.Rest(0.6);
+    EXPECT_FALSE(game.IsTrayOpen(false));
+    EXPECT_FALSE(game.IsTrayOpen(true));
+    EXPECT_FLOAT_EQ(trayY(false), closedBottom);
+}
+
+// The board fades in with the game screen and out when another full screen covers it; its marks keep
+// their own state through both.
+TEST_F(GameScreenTest, TheBoardFadesWithTheScreenAndKeepsItsMarks) {
+    StartTwoPlayers();
+    UI::GameScreen* screen = m_play.Game();
+    ASSERT_NE(screen, nullptr);
+    UI::GameScreen& game = *screen;
+    const auto alpha = [&game] {
+        const Utility::UI::SpriteGroup* group = game.BoardSpriteGroup();
+        return group != nullptr ? group->currentAlpha : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    // A piece picked up shows its moves.
+    m_play.TapSquare("g1");
+    m_play.Rest(0.2);
+    const auto shownMarks = [&game] {
+        int shown = 0;
+        const auto* board = game.Board().gameplay.Get();
+        if (board == nullptr || board->m_movesParent == nullptr) return 0;
+        for (const auto* sprite :
+             board->m_movesParent->GetComponentsInChildren<Platform::SpriteRenderer>(true))
+            if (sprite != nullptr && sprite->IsActiveAndEnabled() && sprite->GetColor().a > 0.0f) ++shown;
+        return shown;
+    };
+    const auto squareAlpha = [&game] {
+        const Platform::GameObject* root = game.Board().root.Get();
+        const auto* square =
+            root != nullptr ? root->GetComponentInChildren<Gameplay::Board::BSquare>(true) : nullptr;
+        const auto* sprite =
+            square != nullptr ? square->GetGameObject().GetComponent<Platform::SpriteRenderer>() : nullptr;
+        return sprite != nullptr && sprite->Enabled() ? sprite->GetColor().a : 0.0f;
+    };
+    EXPECT_FLOAT_EQ(squareAlpha(), 1.0f);
+    const auto cameraOn = [&game] {
+        const Platform::Camera2D* camera = game.Board().camera.Get();
+        return camera != nullptr && camera->Enabled();
+    };
+    ASSERT_TRUE(cameraOn());
+
+    m_play.Screens()->ChangeScreen(ScreenType::Settings);
+    m_play.Rest(0.05);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_TRUE(cameraOn()) << "the board is still fading";
+    m_play.Rest(0.4);
+    EXPECT_FALSE(cameraOn());
+    EXPECT_FLOAT_EQ(squareAlpha(), 0.0f);
+
+    m_play.Screens()->ChangeScreen(ScreenType::Game);
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    m_play.Rest(0.3);
+    EXPECT_TRUE(cameraOn());
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(squareAlpha(), 1.0f);
+    EXPECT_GT(shownMarks(), 0) << "the knight's moves still show";
+}
+
+// After a reset the reset, undo and hint buttons wait for the screen's next refresh.
+TEST_F(GameScreenTest, AResetLeavesTheGameButtonsShutUntilTheNextRefresh) {
+    StartTwoPlayers();
+    m_play.PlayByTaps("e2", "e4");
+    ASSERT_TRUE(m_play.Press(ScreenType::Game, "btn_reset"));
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::ResetGameDialog));
+    m_play.Press(ScreenType::ResetGameDialog, "ButtonYes");
+    ASSERT_TRUE(m_play.WaitFor([] { return Placement() == START; }, 3.0));
+    UI::GameScreen* screen = m_play.Game();
+    ASSERT_NE(screen, nullptr);
+    UI::GameScreen& game = *screen;
+    for (const char* name : {"btn_reset", "btn_undo", "btn_hint"})
+        EXPECT_FALSE(game.IsButtonInteractable(name)) << name;
+    game.Refresh();
+    EXPECT_TRUE(game.IsButtonInteractable("btn_reset"));
+    EXPECT_TRUE(game.IsButtonInteractable("btn_hint"));
+}
+
+// The header names the puzzle being played: its difficulty and level, and how many moves the mate takes.
+TEST_F(GameScreenTest, TheHeaderNamesThePuzzleAndPlacesTheAvatarByTheEloGroup) {
+    StartTwoPlayers();
+    auto* header = dynamic_cast<UI::HeaderScreen*>(m_play.Screens()->headerScreen());
+    ASSERT_NE(header, nullptr);
+    using Gameplay::Puzzles::PuzzleDifficulty;
+    using Gameplay::Puzzles::PuzzlesManager;
+    Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(GameMode::Puzzles);
+    PuzzlesManager::Instance()->SelectPuzzle(
+        Gameplay::Puzzles::GamePuzzle("header", "r5k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1",
+                                      Gameplay::Puzzles::PuzzleType::MateIn2, 0, 0, 1,
+                                      {"a8a1", "d1a1", "h7h6", "a1a8"}),
+        12);
+    struct Case {
+        PuzzleDifficulty difficulty;
+        const char* number;
+    };
+    for (const Case& c :
+         {Case{PuzzleDifficulty::Easy, "BEGINNER - LEVEL 12"},
+          Case{PuzzleDifficulty::Intermediate, "INTERMEDIATE - LEVEL 12"},
+          Case{PuzzleDifficulty::Hard, "ADVANCED - LEVEL 12"}, Case{PuzzleDifficulty::Mixed, "LEVEL 12"}}) {
+        SCOPED_TRACE(c.number);
+        PuzzlesManager::setSelectedDifficulty(c.difficulty);
+        PuzzlesManager::Instance()->setSelectedLevelNumber(12);
+        header->Refresh();
+        EXPECT_EQ(TextOf(header->levelNumberLabel()), c.number);
+        EXPECT_EQ(TextOf(header->levelNameLabel()), "Mate in 2");
+    }
+
+    // The avatar stands beside the Elo badge in the Elo group, at its leading place otherwise.
+    const Platform::Vector2 plain = header->AvatarPlace();
+    Data::DataManager::abTestData().SetABTest({Data::ABTestId::ELO_RATINGS, Data::ABGroup::B});
+    header->Init();
+    EXPECT_TRUE(header->IsEloShown());
+    EXPECT_GT(header->AvatarPlace().x, plain.x);
+    Data::DataManager::abTestData().SetABTest({Data::ABTestId::ELO_RATINGS, Data::ABGroup::A});
+    header->Init();
+    EXPECT_FALSE(header->IsEloShown());
+    EXPECT_FLOAT_EQ(header->AvatarPlace().x, plain.x);
 }
 
 } // namespace

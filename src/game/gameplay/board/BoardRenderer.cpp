@@ -531,6 +531,12 @@ void BoardRenderer::SetLocalModeLabels(bool active) {
     apply(m_boardNumbers_twoPlayers);
 }
 
+bool BoardRenderer::LocalModeLabelsShown() const {
+    for (const auto& handle : m_boardLetters_twoPlayers)
+        if (const auto* label = handle.Get(); label != nullptr && label->Enabled()) return true;
+    return false;
+}
+
 // ---- Input ----
 
 void BoardRenderer::TapSquare(std::uint8_t square) {

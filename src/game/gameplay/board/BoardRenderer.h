@@ -115,6 +115,8 @@ public:
     void KillAllAnimations();
     void DisplayLoadingIndicator(bool display);
     void SetLocalModeLabels(bool active);
+    // Whether the second player's coordinates show (two-player games).
+    bool LocalModeLabelsShown() const;
     void UpdateLabelTexts();
     void TapSquare(std::uint8_t square);
     void ReleaseSquare(std::uint8_t square);

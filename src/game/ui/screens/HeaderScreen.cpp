@@ -6,6 +6,7 @@
 #include "game/data/screens/OfflineMenuData.h"
 #include "game/gameplay/ai/AIParameters.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr float AVATAR_SIZE = 150.0f;
 constexpr float SETTINGS_SIZE = 132.0f;
+constexpr float ELO_WIDTH = 300.0f;
 constexpr double STATS_FADE_TIME = 0.2;
 
 std::string Replace(std::string text, std::string_view field, std::string_view value) {
@@ -53,12 +55,17 @@ void HeaderScreen::Build() {
         Node(column, "Avatar", At({0.0f, 0.5f}, {AVATAR_SIZE, AVATAR_SIZE}, {AVATAR_SIZE / 2, 0.0f}));
     m_avatarContainer =
         Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(avatar));
+    // Its two places: the default one, and beside the Elo badge, which then takes the leading place.
+    m_avatarPivot_og = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(Node(
+        column, "m_avatarPivot_og", At({0.0f, 0.5f}, {AVATAR_SIZE, AVATAR_SIZE}, {AVATAR_SIZE / 2, 0.0f}))));
+    m_avatarPivot_elo = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(Node(
+        column, "m_avatarPivot_elo",
+        At({0.0f, 0.5f}, {AVATAR_SIZE, AVATAR_SIZE}, {ELO_WIDTH + Spacing::GAP + AVATAR_SIZE / 2, 0.0f}))));
     Platform::Image& picture = avatar.AddComponent<Platform::Image>();
     m_avatarImage = Platform::Handle<Platform::Image>::From(picture);
     avatar.AddComponent<Platform::Button>().ev_OnClick.Subscribe([this] { OnAvatarTap(); }).Detach();
 
-    Platform::RectLayoutSpec eloPlace =
-        At({0.0f, 0.5f}, {300.0f, 96.0f}, {AVATAR_SIZE + Spacing::GAP + 150.0f, 0.0f});
+    Platform::RectLayoutSpec eloPlace = At({0.0f, 0.5f}, {ELO_WIDTH, 96.0f}, {ELO_WIDTH / 2, 0.0f});
     SlicedImage& elo = Panel(column, "Elo", PanelStyle::Chip, eloPlace);
     m_container_elo =
         Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(elo.GetGameObject()));
@@ -69,6 +76,7 @@ void HeaderScreen::Build() {
     // What is being played, in the middle; faded in by the game screens.
     Platform::GameObject& stats = Node(column, "Stats", Fill());
     Platform::RectTransform& statsRect = Platform::EnsureRectTransform(stats);
+    m_stats_rect = Platform::Handle<Platform::RectTransform>::From(statsRect);
     statsRect.SetOffsetMin({AVATAR_SIZE + Spacing::GAP, Spacing::UNIT});
     statsRect.SetOffsetMax({-(SETTINGS_SIZE + Spacing::GAP), -Spacing::UNIT});
     Platform::CanvasGroup& statsGroup = stats.AddComponent<Platform::CanvasGroup>();
@@ -93,7 +101,16 @@ void HeaderScreen::Build() {
 void HeaderScreen::Init() {
     m_languageUpdated = Context().OnLanguageChanged([this] { Refresh(); });
     ShowAvatar(Data::GamePreferences::AvatarIndex());
-    if (Platform::RectTransform* elo = m_container_elo.Get()) elo->GetGameObject().SetActive(EloTestOn());
+    const bool elo = EloTestOn();
+    if (Platform::RectTransform* badge = m_container_elo.Get()) badge->GetGameObject().SetActive(elo);
+    // The avatar stands at one of its two places: beside the Elo badge, or the default one.
+    const Platform::RectTransform* pivot = (elo ? m_avatarPivot_elo : m_avatarPivot_og).Get();
+    if (Platform::RectTransform* avatar = m_avatarContainer.Get(); avatar != nullptr && pivot != nullptr)
+        avatar->SetAnchoredPosition(pivot->AnchoredPosition());
+    // What is being played fills the room after the avatar.
+    if (Platform::RectTransform* stats = m_stats_rect.Get(); stats != nullptr && pivot != nullptr)
+        stats->SetOffsetMin(
+            {pivot->AnchoredPosition().x + AVATAR_SIZE / 2 + Theme::Spacing::GAP, Theme::Spacing::UNIT});
 }
 
 bool HeaderScreen::EloTestOn() const {
@@ -104,6 +121,11 @@ bool HeaderScreen::EloTestOn() const {
 bool HeaderScreen::IsEloShown() const {
     const Platform::RectTransform* elo = m_container_elo.Get();
     return elo != nullptr && elo->GetGameObject().ActiveSelf();
+}
+
+Platform::Vector2 HeaderScreen::AvatarPlace() const {
+    const Platform::RectTransform* avatar = m_avatarContainer.Get();
+    return avatar != nullptr ? avatar->AnchoredPosition() : Platform::Vector2{};
 }
 
 std::size_t HeaderScreen::AvatarCount() const {
@@ -159,7 +181,21 @@ void HeaderScreen::Refresh() {
                 .levelName);
         break;
     }
-    case GameMode::Puzzles: number = Localized("puzzles_upper"); break;
+    case GameMode::Puzzles: {
+        using Gameplay::Puzzles::PuzzlesManager;
+        const PuzzlesManager* puzzles = PuzzlesManager::HasInstance() ? PuzzlesManager::Instance() : nullptr;
+        const int level = puzzles != nullptr ? puzzles->selectedLevelNumber() : 0;
+        number = Replace(Localized("level_value_puzzles_upper"), "{level_value}", std::to_string(level));
+        const Gameplay::Puzzles::PuzzleDifficulty difficulty = PuzzlesManager::selectedDifficulty();
+        if (difficulty != Gameplay::Puzzles::PuzzleDifficulty::Mixed)
+            number = fmt::format("{} - {}",
+                                 Localized(fmt::format("difficulty_name_{}_upper",
+                                                       PuzzlesManager::GetPuzzleDifficulyIndex(difficulty))),
+                                 number);
+        if (puzzles != nullptr)
+            name = Localized(fmt::format("puzzle_overview_{}", puzzles->selectedPuzzle().CountStepsByType()));
+        break;
+    }
     case GameMode::LearningLessons: number = Localized("tutorial"); break;
     case GameMode::None: break;
     }

@@ -2,6 +2,7 @@
 
 #include "game/ui/screens/ScreenBase.h"
 #include "platform/core/Event.h"
+#include "platform/core/Vector.h"
 
 namespace Torvane::Platform {
 class Image;
@@ -32,6 +33,8 @@ public:
     Platform::Label* levelNameLabel() const { return m_stats_LevelName.Get(); }
     Platform::Label* eloLabel() const { return m_label_elo.Get(); }
     bool IsEloShown() const;
+    // Where the avatar stands (its anchored position in the header's row).
+    Platform::Vector2 AvatarPlace() const;
 
 protected:
     void Build() override;
@@ -43,6 +46,9 @@ private:
 
     Platform::Handle<Platform::RectTransform> m_container_elo;
     Platform::Handle<Platform::RectTransform> m_avatarContainer;
+    Platform::Handle<Platform::RectTransform> m_avatarPivot_elo;
+    Platform::Handle<Platform::RectTransform> m_avatarPivot_og;
+    Platform::Handle<Platform::RectTransform> m_stats_rect;
     Platform::Handle<Platform::Label> m_label_elo;
     Platform::Handle<Platform::Image> m_avatarImage;
     Platform::Handle<Platform::CanvasGroup> m_stats_container;

@@ -13,6 +13,7 @@
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/ui/dialogs/menu/MenuDialogLayout.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/screens/game/GameScreen.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
 #include "game/ui/theme/ThemeWidgets.h"
@@ -298,7 +299,7 @@ void ResetGameDialog::DoResetGame() {
     const std::uint64_t epoch = GameEpoch();
     screens->Navigate(ScreenTransition::ResetGame, [this, epoch](bool /*adShown*/) {
         CloseDialog(false);
-        Invoke(RESET_DELAY, [epoch] {
+        Invoke(RESET_DELAY, [this, epoch] {
             // Only the game the question was about: one that ended, was left or restarted meanwhile stays.
             GameplayGameController* controller = PlayController();
             if (controller == nullptr || GameEpoch() != epoch || !controller->gameStarted()) {
@@ -306,6 +307,10 @@ void ResetGameDialog::DoResetGame() {
                 return;
             }
             controller->ResetGame();
+            // The fresh game opens its buttons on the game screen's next refresh.
+            if (ScreenManager* live = Screens())
+                if (auto* game = dynamic_cast<GameScreen*>(live->GetScreenRef(ScreenType::Game)))
+                    game->LockResetStateButtons();
         });
     });
 }

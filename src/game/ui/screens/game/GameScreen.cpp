@@ -2,6 +2,7 @@
 
 #include "ai/AIController.h"
 #include "game/ads/AdaptiveBannerScreenController.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/data/containers/PuzzlesData.h"
 #include "game/data/containers/RewardsData.h"
 #include "game/data/containers/UserData.h"
@@ -13,6 +14,7 @@
 #include "game/data/screens/OfflineMenuData.h"
 #include "game/data/security/SafeInt.h"
 #include "game/gameplay/ai/AIParameters.h"
+#include "game/gameplay/board/BoardObject.h"
 #include "game/gameplay/board/GameplayBoardRenderer.h"
 #include "game/gameplay/common/GameplayGameController.h"
 #include "game/gameplay/core/GameplayManager.h"
@@ -20,7 +22,12 @@
 #include "game/gameplay/puzzles/PuzzlesManager.h"
 #include "game/rating/AppRatingManager.h"
 #include "game/rewards/RewardsManager.h"
+#include "game/ui/components/CenterController.h"
+#include "game/ui/components/LerpText.h"
 #include "game/ui/components/LoadingIndicator.h"
+#include "game/ui/components/SpriteGroup.h"
+#include "game/ui/components/TrayController.h"
+#include "game/ui/screens/BoardFade.h"
 #include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/screens/game/GameEndTexts.h"
@@ -31,12 +38,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/Camera2D.h"
+#include "platform/world/SpriteRenderer.h"
 
 #include <fmt/format.h>
 
@@ -63,6 +72,13 @@ constexpr float BUTTON_SIZE = 190.0f;
 constexpr float BUTTON_ROW_BOTTOM = Theme::Spacing::MARGIN * 2;
 constexpr float AVATAR_SIZE = 120.0f;
 constexpr float LESSON_HEIGHT = 420.0f;
+// World units per design unit: the board camera's half height over the design's half height.
+constexpr float WORLD_PER_DESIGN =
+    Gameplay::Board::BoardLayout::CAMERA_ORTHOGRAPHIC_SIZE / (Theme::Metrics::DESIGN_HEIGHT / 2.0f);
+constexpr double TRAY_SECONDS = 0.35;
+// The trays' strips in world units: the board's width, a little less than a player's row high.
+constexpr float TRAY_STRIP_WIDTH = 15.6f;
+constexpr float TRAY_STRIP_HEIGHT = 1.5f;
 
 Platform::RectLayoutSpec Centred(float width, float height, float y) {
     return Theme::At({0.5f, 0.5f}, {width, height}, {0.0f, y});
@@ -198,8 +214,7 @@ void GameScreen::Build() {
             Context().PlaySound(Audio::SoundType::Tap);
             Context().Breadcrumb("Tap: Pieces (Gameplay) | Board: " +
                                  (controller != nullptr ? controller->boardFEN() : std::string()));
-            m_traysOpen = !m_traysOpen;
-            RefreshPlayers();
+            ToggleTrays();
         })
         .Detach();
     btn_hint->ev_OnClick
@@ -220,6 +235,8 @@ void GameScreen::Build() {
     Platform::Label& hints = Text(badge, "m_availableHintsLabel", "0", TextRole::Counter, Fill());
     hints.SetColor(Palette::GOLD);
     m_availableHintsLabel = Platform::Handle<Platform::Label>::From(hints);
+    m_availableHintsLerp = Platform::Handle<Utility::UI::LerpText>::From(
+        hints.GetGameObject().AddComponent<Utility::UI::LerpText>());
     Platform::GameObject& dots =
         Node(buttons, "loadingIndicator",
              At({0.5f, 0.5f}, {BUTTON_SIZE, 60.0f}, {429.0f, -BUTTON_SIZE / 2 - 40.0f}));
@@ -279,7 +296,88 @@ void GameScreen::BuildBoard() {
     Gameplay::Board::BoardViewOptions options;
     options.name = "GameBoard";
     m_board = Gameplay::Board::BuildBoardView(GetGameObject().GetScene(), std::move(options));
+    m_spriteGroup = BoardFade::AddTo(m_board);
+    BuildTrays();
     ShowBoard(false);
+}
+
+void GameScreen::BuildTrays() {
+    // The captured pieces lie in two trays between the board and the players' rows. A closed tray slides
+    // behind its player's row, which covers it.
+    Gameplay::Board::GameplayBoardRenderer* board = m_board.gameplay.Get();
+    Platform::GameObject* root = m_board.root.Get();
+    if (board == nullptr || root == nullptr || m_trayTop.Get() != nullptr) return;
+    // The tray itself: a strip of the board's light wood under the figures, so that dark men show on it.
+    const Platform::SpriteRenderer* wood = nullptr;
+    if (const auto* square = root->GetComponentInChildren<Gameplay::Board::BSquare>(true))
+        wood = square->GetGameObject().GetComponent<Platform::SpriteRenderer>();
+    const auto build = [root, wood](Utility::UI::CenterController* row, float closedY, const char* name) {
+        if (row == nullptr) return Platform::Handle<Utility::UI::TrayController>{};
+        Platform::GameObject& object = row->GetGameObject();
+        if (wood != nullptr) {
+            Platform::GameObject& strip = root->GetScene().CreateObject("TrayStrip", &object);
+            strip.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.1f});
+            strip.GetTransform().SetLocalScale({TRAY_STRIP_WIDTH / Gameplay::Board::BoardLayout::SQUARE,
+                                                TRAY_STRIP_HEIGHT / Gameplay::Board::BoardLayout::SQUARE,
+                                                1.0f});
+            auto& sprite = strip.AddComponent<Platform::SpriteRenderer>();
+            sprite.SetSprite(wood->GetSprite());
+            sprite.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+            sprite.SetSortingOrder(-1);
+        }
+        const Platform::Vector3 open = object.GetTransform().Position();
+        Platform::GameObject& target = root->GetScene().CreateObject(name, root);
+        target.GetTransform().SetPosition(open);
+        object.GetTransform().SetPosition({open.x, closedY, open.z});
+        auto& tray = object.AddComponent<Utility::UI::TrayController>();
+        tray.Origin = object.GetTransform().Position();
+        tray.m_target = target.GetHandle();
+        tray.m_duration = TRAY_SECONDS;
+        // A closed tray is put away, also where no row covers it (puzzles and lessons show one row).
+        object.SetActive(false);
+        return Platform::Handle<Utility::UI::TrayController>::From(tray);
+    };
+    const float behindRow = ROW_CENTRE * WORLD_PER_DESIGN;
+    m_trayTop = build(board->m_figures_top.Get(), behindRow, "m_trayTop_open");
+    m_trayBottom = build(board->m_figures_bottom.Get(), -behindRow, "m_trayBottom_open");
+}
+
+void GameScreen::ToggleTrays() {
+    for (Platform::Handle<Utility::UI::TrayController>* handle : {&m_trayBottom, &m_trayTop})
+        if (Utility::UI::TrayController* tray = handle->Get()) {
+            if (!tray->IsOpen) tray->GetGameObject().SetActive(true);
+            tray->ToggleTray(true);
+        }
+    PutAwayClosedTrays();
+}
+
+void GameScreen::CloseTrays() {
+    bool closed = false;
+    for (Platform::Handle<Utility::UI::TrayController>* handle : {&m_trayBottom, &m_trayTop}) {
+        Utility::UI::TrayController* tray = handle->Get();
+        if (tray == nullptr) continue;
+        if (tray->IsOpen) {
+            tray->CloseTray(true);
+            closed = true;
+        } else {
+            // Closed already (and its put-away may have been dropped with the screen): away at once.
+            tray->GetGameObject().SetActive(false);
+        }
+    }
+    if (closed) PutAwayClosedTrays();
+}
+
+void GameScreen::PutAwayClosedTrays() {
+    Invoke(TRAY_SECONDS, [this] {
+        for (Platform::Handle<Utility::UI::TrayController>* handle : {&m_trayBottom, &m_trayTop})
+            if (Utility::UI::TrayController* tray = handle->Get(); tray != nullptr && !tray->IsOpen)
+                tray->GetGameObject().SetActive(false);
+    });
+}
+
+bool GameScreen::IsTrayOpen(bool top) const {
+    const Utility::UI::TrayController* tray = (top ? m_trayTop : m_trayBottom).Get();
+    return tray != nullptr && tray->IsOpen;
 }
 
 void GameScreen::Start() {
@@ -378,8 +476,11 @@ void GameScreen::ShowBoard(bool show) {
 
 void GameScreen::SetHeaderStats(bool enable) {
     if (ScreenManager* screens = Screens())
-        if (auto* header = dynamic_cast<HeaderScreen*>(screens->headerScreen()))
+        if (auto* header = dynamic_cast<HeaderScreen*>(screens->headerScreen())) {
             header->SetStatsEnabled(enable);
+            // The header names what is played now.
+            if (enable) header->Refresh();
+        }
 }
 
 void GameScreen::Display(bool display, bool forced) {
@@ -387,17 +488,30 @@ void GameScreen::Display(bool display, bool forced) {
     ScreenBase::Display(display, forced);
     GameplayGameController* controller = Controller();
     Gameplay::Board::GameplayBoardRenderer* board = m_board.gameplay.Get();
+    const std::uint64_t displayEpoch = ++m_displayEpoch;
     if (!display) {
+        // The board fades out, then its camera goes off, unless the screen shows again meanwhile.
+        if (Utility::UI::SpriteGroup* group = m_spriteGroup.Get())
+            group->AnimateAlpha(0.0f, BoardFade::HIDE_SECONDS);
+        Invoke(BoardFade::HIDE_SECONDS, [this, displayEpoch] {
+            if (m_displayEpoch == displayEpoch) ShowBoard(false);
+        });
         if (board != nullptr) {
             board->HideMoves();
             board->HideHintMoveGraphic(false);
         }
-        ShowBoard(false);
         SetHeaderStats(false);
         return;
     }
     ShowBoard(true);
+    if (Utility::UI::SpriteGroup* group = m_spriteGroup.Get())
+        group->AnimateAlpha(1.0f, BoardFade::SHOW_SECONDS);
     SetHeaderStats(true);
+    // Two players see their own coordinates on their side of the board.
+    if (auto* renderer = m_board.renderer.Get()) {
+        renderer->SetLocalModeLabels(Mode() == GameMode::HumanVSHuman);
+        renderer->UpdateLabelTexts();
+    }
     ApplyDirection(Context().RightToLeft());
     if (controller != nullptr) controller->DisplayPieceMovesIfAvailable();
     if (board != nullptr) board->ShowHintMoveIfAny();
@@ -454,7 +568,7 @@ void GameScreen::FirstDisplayOfGame() {
         user.Stats().RegisterGamePlayed();
         user.Save();
         if (mode == GameMode::HumanVSAI && user.Stats().initialGamesPlayed.GetValue() == 3)
-            Context().Breadcrumb("Attribution: UnlockedAchievement");
+            Analytics::AnalyticsManager::LogAttributionEvent("UnlockedAchievement");
     }
 }
 
@@ -479,7 +593,7 @@ void GameScreen::Refresh() {
     GameplayGameController* controller = Controller();
     const GameMode mode = Mode();
     // 1. The hint count.
-    if (!is_tweeningHints)
+    if (!is_tweeningHints && !IsCountingHints())
         if (Platform::Label* label = m_availableHintsLabel.Get()) label->SetText(HintCountText());
     // 2. and 3. Undo.
     if (Platform::GameObject* section = btn_section_undo.Get()) section->SetActive(mode != GameMode::Puzzles);
@@ -506,7 +620,7 @@ void GameScreen::Refresh() {
     SetInteractable(btn_hint, hintOpen);
     SetInteractable(btn_reset, controller != nullptr && controller->gameStarted() && !m_leaving);
     // 7. No captures, no trays.
-    if (!captures) m_traysOpen = true;
+    if (!captures) CloseTrays();
     if (controller != nullptr) RefreshTurn(*controller);
     RefreshPlayers();
 }
@@ -602,8 +716,7 @@ void GameScreen::RefreshPlayers() {
                 ++count;
             }
         std::string detail;
-        if (count > 0 && m_traysOpen)
-            detail = fmt::format("{} x{} (+{})", Localized("captured_pieces"), count, taken);
+        if (count > 0) detail = fmt::format("{} x{} (+{})", Localized("captured_pieces"), count, taken);
         const bool inTurn = controller != nullptr && controller->gameStarted() &&
                             controller->sideToMove() == colour &&
                             !controller->currentGameResult().GameFinished();
@@ -700,11 +813,49 @@ void GameScreen::RequestHint() {
         [restore] { restore(); });
 }
 
+float GameScreen::HintCountDuration(std::int32_t change) {
+    return 0.5f + 0.7f * std::clamp(static_cast<float>(change - 1) / 199.0f, 0.0f, 1.0f);
+}
+
+bool GameScreen::IsCountingHints() const {
+    const Utility::UI::LerpText* lerp = m_availableHintsLerp.Get();
+    return m_pendingHintCounts > 0 || (lerp != nullptr && lerp->IsAnimating());
+}
+
+std::string GameScreen::HintCounterText() const {
+    const Platform::Label* label = m_availableHintsLabel.Get();
+    return label != nullptr ? label->Text() : std::string();
+}
+
 void GameScreen::OnHintsUpdated(std::int32_t change) {
     const ScreenManager* screens = Screens();
     if (screens == nullptr || !screens->isDisplayingScreen(ScreenType::Game, false)) return;
-    (void)change;
+    const bool shopOpen = screens->isDisplayingScreen(ScreenType::BuyHintsDialog, false) ||
+                          screens->isDisplayingScreen(ScreenType::RewardOffer, false);
+    if (change > 0 && shopOpen) {
+        // Hints bought or won count up once the player can see the counter again.
+        ++m_pendingHintCounts;
+        const float duration = HintCountDuration(change);
+        Invoke(HINT_COUNT_DELAY, [this, duration] {
+            --m_pendingHintCounts;
+            const int hints = Data::DataManager::HasInstance()
+                                  ? Data::DataManager::userData().Inventory().Hints().GetValue()
+                                  : 0;
+            if (Utility::UI::LerpText* lerp = m_availableHintsLerp.Get();
+                lerp != nullptr && lerp->IsActiveAndEnabled())
+                lerp->AnimateTo(hints, duration);
+            else if (Platform::Label* label = m_availableHintsLabel.Get())
+                label->SetText(HintCountText());
+        });
+        return;
+    }
     if (Platform::Label* label = m_availableHintsLabel.Get()) label->SetText(HintCountText());
+}
+
+void GameScreen::LockResetStateButtons() {
+    SetInteractable(btn_reset, false);
+    SetInteractable(btn_undo, false);
+    SetInteractable(btn_hint, false);
 }
 
 void GameScreen::OnPromotionRequested(const std::vector<std::uint16_t>& moves, std::uint8_t colour) {

@@ -34,8 +34,11 @@ struct TutorialInstruction;
 }
 
 namespace Torvane::Utility::UI {
+class LerpText;
 class LoadingIndicator;
-}
+class SpriteGroup;
+class TrayController;
+} // namespace Torvane::Utility::UI
 
 namespace Torvane::UI {
 
@@ -51,6 +54,11 @@ public:
     static constexpr double END_OF_GAME_DELAY = 0.6;
     static constexpr double WIN_SOUND_DELAY = 0.5;
     static constexpr double PUZZLE_HINT_DELAY = 0.4;
+    // Hints bought or won while the shop or the offer is open are counted up after this delay.
+    static constexpr double HINT_COUNT_DELAY = 1.1;
+
+    // How long the hint counter counts up by `change` hints: 0.5 s for one, up to 1.2 s for 200 or more.
+    static float HintCountDuration(std::int32_t change);
 
     ScreenType screenType() const override { return ScreenType::Game; }
     void Init() override;
@@ -62,6 +70,8 @@ public:
     // paid for only when it is shown.
     void RequestHint();
     void RefreshButtonsLayout();
+    // After a reset: the reset, undo and hint buttons wait for the screen's next refresh.
+    void LockResetStateButtons();
 
     // Closes whatever stands above the game screen, then the game screen itself, and shows the overview;
     // without a game screen in the stack the overview only opens.
@@ -74,6 +84,11 @@ public:
     std::string TopPlayerText() const;
     std::string BottomPlayerText() const;
     std::string HintCountText() const;
+    // What the hint counter on the screen shows now (it may be counting up to HintCountText).
+    std::string HintCounterText() const;
+    bool IsCountingHints() const;
+    bool IsTrayOpen(bool top) const;
+    const Utility::UI::SpriteGroup* BoardSpriteGroup() const { return m_spriteGroup.Get(); }
     std::string LessonText() const;
     bool IsButtonInteractable(std::string_view name) const;
     bool IsLessonPanelShown() const;
@@ -97,6 +112,10 @@ private:
     void OnHintsUpdated(std::int32_t change);
     void FirstDisplayOfGame();
     void ShowBoard(bool show);
+    void BuildTrays();
+    void ToggleTrays();
+    void CloseTrays();
+    void PutAwayClosedTrays();
     void SetHeaderStats(bool enable);
     void RefreshPlayers();
     void RefreshLesson();
@@ -129,12 +148,19 @@ private:
     std::array<Platform::Handle<Platform::Image>, 2> m_playerAvatars; // top, bottom
     std::array<Platform::Handle<Platform::GameObject>, 2> m_playerRows;
     Platform::Handle<Utility::UI::LoadingIndicator> loadingIndicator;
+    Platform::Handle<Utility::UI::LerpText> m_availableHintsLerp;
+    Platform::Handle<Utility::UI::SpriteGroup> m_spriteGroup;
+    Platform::Handle<Utility::UI::TrayController> m_trayTop;
+    Platform::Handle<Utility::UI::TrayController> m_trayBottom;
     std::vector<Platform::EventSubscription> m_subscriptions;
     Platform::EventSubscription m_hintsUpdated;
     Platform::EventSubscription m_languageChanged;
     bool m_wired = false;
     bool m_leaving = false;
-    bool m_traysOpen = true;
+    // Hint counts waiting for their delay before they count up; the counter is theirs meanwhile.
+    int m_pendingHintCounts = 0;
+    // Counts the screen's displays: a hide that ends after the next show leaves the board alone.
+    std::uint64_t m_displayEpoch = 0;
     bool hintsRunning = false;
     bool is_tweeningHints = false;
     // The game a pending hint was asked for; a hint of another game is dropped.

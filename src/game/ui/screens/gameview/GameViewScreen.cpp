@@ -9,6 +9,8 @@
 #include "game/gameplay/board/GameViewBoardRenderer.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/gameview/GameViewGameController.h"
+#include "game/ui/components/SpriteGroup.h"
+#include "game/ui/screens/BoardFade.h"
 #include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
@@ -168,6 +170,7 @@ void GameViewScreen::Build() {
     if (Data::SettingsAssets::Load(Data::SettingsAssets::BOARD_RESOURCES, resources))
         options.resources = resources;
     m_board = Gameplay::Board::BuildBoardView(panel.GetScene(), options);
+    m_spriteGroup = BoardFade::AddTo(m_board);
     ShowBoard(false);
 }
 
@@ -229,15 +232,24 @@ void GameViewScreen::Display(bool display, bool forced) {
         ScreenBase::Display(display, forced);
         if (GameViewGameController* controller = Controller()) controller->StopReplay();
         SetHeaderStats(false);
-        ShowBoard(false);
         CancelInvoke();
+        // The board fades out, then goes, unless the screen shows again meanwhile.
+        if (Utility::UI::SpriteGroup* group = m_spriteGroup.Get())
+            group->AnimateAlpha(0.0f, BoardFade::HIDE_SECONDS);
+        const std::uint64_t hideEpoch = ++m_displayEpoch;
+        Invoke(BoardFade::HIDE_SECONDS, [this, hideEpoch] {
+            if (m_displayEpoch == hideEpoch) ShowBoard(false);
+        });
         m_refused = false;
         ShowRefusal(false);
         return;
     }
     m_leaving = false;
     Bind();
+    ++m_displayEpoch;
     ShowBoard(true);
+    if (Utility::UI::SpriteGroup* group = m_spriteGroup.Get())
+        group->AnimateAlpha(1.0f, BoardFade::SHOW_SECONDS);
     ApplyDirection(Context().RightToLeft());
     ScreenBase::Display(display, forced);
     if (Gameplay::Board::BoardRenderer* board = m_board.renderer.Get()) board->SetLocalModeLabels(false);

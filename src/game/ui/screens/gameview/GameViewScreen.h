@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class GameViewBoardRenderer;
 }
 namespace Torvane::Gameplay::GameView {
 class GameViewGameController;
+}
+
+namespace Torvane::Utility::UI {
+class SpriteGroup;
 }
 
 namespace Torvane::UI {
@@ -65,6 +70,7 @@ public:
     const Gameplay::Board::BoardView& boardView() const { return m_board; }
     // Lifts the bottom controls above the banner while the banner rule holds.
     Ads::AdaptiveBannerScreenController* BannerController() const;
+    const Utility::UI::SpriteGroup* BoardSpriteGroup() const { return m_spriteGroup.Get(); }
 
 protected:
     void Build() override;
@@ -97,6 +103,9 @@ private:
     Platform::Handle<Platform::Label> m_buttonRetryText;
     Platform::Handle<Platform::Image> m_playButtonIcon;
     Platform::Handle<Platform::GameObject> m_refusedNotice;
+    Platform::Handle<Utility::UI::SpriteGroup> m_spriteGroup;
+    // Counts the screen's displays: a hide that ends after the next show leaves the board alone.
+    std::uint64_t m_displayEpoch = 0;
     Platform::Handle<Gameplay::GameView::GameViewGameController> m_bound;
     std::vector<Platform::EventSubscription> m_subscriptions;
     std::string m_retryKey;
