@@ -30,11 +30,6 @@ constexpr float AVATAR_SIZE = 150.0f;
 constexpr float SETTINGS_SIZE = 132.0f;
 constexpr double STATS_FADE_TIME = 0.2;
 
-std::string Replace(std::string text, std::string_view field, std::string_view value) {
-    if (const auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
-    return text;
-}
-
 } // namespace
 
 void HeaderScreen::Build() {
@@ -152,7 +147,7 @@ void HeaderScreen::Refresh() {
     case GameMode::HumanVSAI: {
         const std::uint8_t level =
             Context().records.offlineMenu ? Context().records.offlineMenu->selectedDifficultyIndex : 0;
-        number = Replace(Localized("level_value_upper"), "{level_value}", std::to_string(level + 1));
+        number = Localized("level_value_upper", {{"{level_value}", std::to_string(level + 1)}});
         name = Localized(
             Gameplay::AI::AIParameters::Levels()[std::min<std::size_t>(
                                                      level, Gameplay::AI::AIParameters::LEVEL_COUNT - 1)]
@@ -167,9 +162,9 @@ void HeaderScreen::Refresh() {
     if (Platform::Label* label = m_stats_LevelName.Get()) label->SetText(name);
     if (EloTestOn() && Context().data != nullptr)
         if (Platform::Label* label = m_label_elo.Get())
-            label->SetText(
-                Replace(Localized("elo_upper_value"), "{value}",
-                        std::to_string(static_cast<int>(Context().data->userData().Stats().player_elo))));
+            label->SetText(Localized("elo_upper_value",
+                                     {{"{value}", std::to_string(static_cast<int>(
+                                                      Context().data->userData().Stats().player_elo))}}));
 }
 
 void HeaderScreen::SetStatsEnabled(bool enable) {
