@@ -261,16 +261,18 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
     const Platform::Handle<Gameplay::Core::GameController> replay = built.replay;
     const Platform::Handle<Gameplay::Core::GameplayManager> gameplay = built.gameplay;
     init.startSavedGame = [play, replay, gameplay](const Gameplay::Data::ChessGameData& game) {
+        using Outcome = Data::GameDataInitManager::ResumeOutcome;
         Gameplay::Core::GameController* controller = game.targetScreen == UI::ScreenType::Game ? play.Get()
                                                      : game.targetScreen == UI::ScreenType::GameView
                                                          ? replay.Get()
                                                          : nullptr;
-        if (controller == nullptr || !Gameplay::Puzzles::CanResumeSavedGame(game)) return false;
+        if (controller == nullptr) return Outcome::NotYet;
+        if (!Gameplay::Puzzles::CanResumeSavedGame(game)) return Outcome::Dropped;
         // The controller reads the mode when it sets the game up.
         if (Gameplay::Core::GameplayManager* modes = gameplay.Get())
             modes->ChangeGameMode(game.targetGameMode);
         controller->StartGame();
-        return true;
+        return Outcome::Started;
     };
     built.dataInit = HandleOf(
         scene.CreateObject("GameDataInitManager").AddComponent<Data::GameDataInitManager>(std::move(init)));

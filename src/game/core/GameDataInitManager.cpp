@@ -41,28 +41,46 @@ Platform::Routine GameDataInitManager::I_Initialize() {
     if (!IsResumable(game)) {
         if (games.Remove(game.id)) games.Save();
         Show(ScreenType::MainMenu);
-    } else if (!Resume(game)) {
-        Log::Info(fmt::format("[GameDataInitManager] the saved game for screen {} is kept until that screen "
-                              "can resume it; opening the main menu",
-                              static_cast<int>(game.targetScreen)));
-        Show(ScreenType::MainMenu);
+    } else {
+        switch (Resume(game)) {
+        case ResumeOutcome::Started: break;
+        case ResumeOutcome::NotYet:
+            Log::Info(fmt::format("[GameDataInitManager] the saved game for screen {} is kept until that "
+                                  "screen can resume it; opening the main menu",
+                                  static_cast<int>(game.targetScreen)));
+            Show(ScreenType::MainMenu);
+            break;
+        case ResumeOutcome::Dropped: {
+            if (games.Remove(game.id)) games.Save();
+            Show(ScreenType::MainMenu);
+            const std::optional<ScreenType> selection = SelectionScreenOf(game.targetGameMode);
+            if (selection && m_hooks.canShowScreen && m_hooks.canShowScreen(*selection)) Show(*selection);
+            break;
+        }
+        }
     }
     co_await Platform::NextFrame{};
     m_done = true;
 }
 
-bool GameDataInitManager::Resume(const ChessGameData& game) const {
+GameDataInitManager::ResumeOutcome GameDataInitManager::Resume(const ChessGameData& game) const {
     if (!m_hooks.canShowScreen || !m_hooks.canShowScreen(game.targetScreen) || !m_hooks.startSavedGame)
-        return false;
+        return ResumeOutcome::NotYet;
     DataManager::gameScreenData().IsLoadedGame = true;
-    if (!m_hooks.startSavedGame(game)) {
+    const ResumeOutcome outcome = m_hooks.startSavedGame(game);
+    if (outcome != ResumeOutcome::Started) {
         DataManager::gameScreenData().IsLoadedGame = false;
-        return false;
+        return outcome;
     }
     if (auto* gameplay = Gameplay::Core::GameplayManager::Instance())
         gameplay->ChangeGameMode(game.targetGameMode);
     Show(game.targetScreen);
-    return true;
+    return outcome;
+}
+
+std::optional<ScreenType> GameDataInitManager::SelectionScreenOf(Gameplay::GameMode mode) {
+    if (mode == Gameplay::GameMode::Puzzles) return ScreenType::PuzzlesLevelSelection;
+    return std::nullopt;
 }
 
 void GameDataInitManager::Show(ScreenType screen) const {

@@ -24,6 +24,7 @@ namespace {
 
 using namespace Torvane;
 using Data::GameDataInitManager;
+using Outcome = GameDataInitManager::ResumeOutcome;
 using Gameplay::GameMode;
 using Gameplay::Core::EndGameState;
 using Gameplay::Data::ChessGameData;
@@ -36,11 +37,12 @@ struct SavedGameCase {
     const char* name;
     // No stored game when empty.
     std::optional<ChessGameData> stored;
-    // The screens the screen manager can show and whether a controller can start a game.
+    // The screens the screen manager can show and what a controller answers when handed the game (no
+    // controller bound when empty).
     std::set<ScreenType> screens;
-    bool controllers;
-    // What the set-up does: the screen shown, whether the game is started and whether it stays stored.
-    ScreenType shown;
+    std::optional<Outcome> controllers;
+    // What the set-up does: the screens shown, whether the game is started and whether it stays stored.
+    std::vector<ScreenType> shown;
     bool started;
     bool kept;
 };
@@ -56,7 +58,10 @@ ChessGameData Game(ScreenType screen, GameMode mode, EndGameState ending, const 
     return game;
 }
 
-const std::set<ScreenType> ALL_SCREENS{ScreenType::MainMenu, ScreenType::Game, ScreenType::GameView};
+const std::set<ScreenType> ALL_SCREENS{ScreenType::MainMenu, ScreenType::Game, ScreenType::GameView,
+                                       ScreenType::PuzzlesLevelSelection};
+const std::vector<ScreenType> MENU{ScreenType::MainMenu};
+const std::set<ScreenType> MENU_ONLY{ScreenType::MainMenu};
 
 class GameDataInitTest : public ::testing::TestWithParam<SavedGameCase> {
 protected:
@@ -98,16 +103,16 @@ TEST_P(GameDataInitTest, ResumesTheUnfinishedGameOrOpensTheMainMenu) {
     hooks.canShowScreen = [&c](ScreenType screen) { return c.screens.contains(screen); };
     hooks.showScreen = [&shown](ScreenType screen) { shown.push_back(screen); };
     if (c.controllers)
-        hooks.startSavedGame = [&started](const ChessGameData& game) {
-            started.push_back(game);
-            return true;
+        hooks.startSavedGame = [&started, &c](const ChessGameData& game) {
+            if (*c.controllers == Outcome::Started) started.push_back(game);
+            return *c.controllers;
         };
     Core::GameManager::MarkGameSceneReady();
     auto& init =
         harness.ActiveScene().CreateObject("GameDataInitManager").AddComponent<GameDataInitManager>(hooks);
     ASSERT_TRUE(harness.RunUntil([&] { return init.IsDone(); }, 10));
 
-    EXPECT_EQ(shown, std::vector<ScreenType>{c.shown});
+    EXPECT_EQ(shown, c.shown);
     ASSERT_EQ(started.size(), c.started ? 1U : 0U);
     EXPECT_EQ(Data::DataManager::gameScreenData().IsLoadedGame, c.started);
     if (c.started) {
@@ -124,33 +129,70 @@ TEST_P(GameDataInitTest, ResumesTheUnfinishedGameOrOpensTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(
     SavedGames, GameDataInitTest,
     ::testing::Values(
-        SavedGameCase{"None", std::nullopt, ALL_SCREENS, true, ScreenType::MainMenu, false, false},
-        SavedGameCase{"VsComputerInPlay", Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::None),
-                      ALL_SCREENS, true, ScreenType::Game, true, true},
-        SavedGameCase{"TwoPlayersInPlay", Game(ScreenType::Game, GameMode::HumanVSHuman, EndGameState::None),
-                      ALL_SCREENS, true, ScreenType::Game, true, true},
-        SavedGameCase{"PuzzleInPlay", Game(ScreenType::Game, GameMode::Puzzles, EndGameState::None),
-                      ALL_SCREENS, true, ScreenType::Game, true, true},
-        SavedGameCase{"LessonInPlay", Game(ScreenType::Game, GameMode::LearningLessons, EndGameState::None),
-                      ALL_SCREENS, true, ScreenType::Game, true, true},
+        SavedGameCase{"None", std::nullopt, ALL_SCREENS, Outcome::Started, MENU, false, false},
+        SavedGameCase{"VsComputerInPlay",
+                      Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::None),
+                      ALL_SCREENS,
+                      Outcome::Started,
+                      {ScreenType::Game},
+                      true,
+                      true},
+        SavedGameCase{"TwoPlayersInPlay",
+                      Game(ScreenType::Game, GameMode::HumanVSHuman, EndGameState::None),
+                      ALL_SCREENS,
+                      Outcome::Started,
+                      {ScreenType::Game},
+                      true,
+                      true},
+        SavedGameCase{"PuzzleInPlay",
+                      Game(ScreenType::Game, GameMode::Puzzles, EndGameState::None),
+                      ALL_SCREENS,
+                      Outcome::Started,
+                      {ScreenType::Game},
+                      true,
+                      true},
+        SavedGameCase{"LessonInPlay",
+                      Game(ScreenType::Game, GameMode::LearningLessons, EndGameState::None),
+                      ALL_SCREENS,
+                      Outcome::Started,
+                      {ScreenType::Game},
+                      true,
+                      true},
         SavedGameCase{"ReplayOfAFinishedGame",
-                      Game(ScreenType::GameView, GameMode::HumanVSAI, EndGameState::Checkmate), ALL_SCREENS,
-                      true, ScreenType::GameView, true, true},
+                      Game(ScreenType::GameView, GameMode::HumanVSAI, EndGameState::Checkmate),
+                      ALL_SCREENS,
+                      Outcome::Started,
+                      {ScreenType::GameView},
+                      true,
+                      true},
         SavedGameCase{"FinishedGame", Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::Stalemate),
-                      ALL_SCREENS, true, ScreenType::MainMenu, false, false},
+                      ALL_SCREENS, Outcome::Started, MENU, false, false},
         SavedGameCase{"UnreadablePosition",
                       Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::None, "not a position"),
-                      ALL_SCREENS, true, ScreenType::MainMenu, false, false},
-        SavedGameCase{"ScreenNotBuiltYet",
-                      Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::None),
-                      {ScreenType::MainMenu},
-                      true,
-                      ScreenType::MainMenu,
-                      false,
-                      true},
+                      ALL_SCREENS, Outcome::Started, MENU, false, false},
+        SavedGameCase{"ScreenNotBuiltYet", Game(ScreenType::Game, GameMode::HumanVSAI, EndGameState::None),
+                      MENU_ONLY, Outcome::Started, MENU, false, true},
         SavedGameCase{"NoControllerYet",
                       Game(ScreenType::GameView, GameMode::HumanVSHuman, EndGameState::None), ALL_SCREENS,
-                      false, ScreenType::MainMenu, false, true}),
+                      std::nullopt, MENU, false, true},
+        SavedGameCase{"ControllerNotReadyForIt",
+                      Game(ScreenType::Game, GameMode::HumanVSHuman, EndGameState::None), ALL_SCREENS,
+                      Outcome::NotYet, MENU, false, true},
+        // A puzzle that left its collection: the player picks a puzzle again, with the menu below.
+        SavedGameCase{"PuzzleNoLongerThere",
+                      Game(ScreenType::Game, GameMode::Puzzles, EndGameState::None),
+                      ALL_SCREENS,
+                      Outcome::Dropped,
+                      {ScreenType::MainMenu, ScreenType::PuzzlesLevelSelection},
+                      false,
+                      false},
+        SavedGameCase{"PuzzleNoLongerThereWithoutItsSelection",
+                      Game(ScreenType::Game, GameMode::Puzzles, EndGameState::None),
+                      {ScreenType::MainMenu, ScreenType::Game},
+                      Outcome::Dropped,
+                      MENU,
+                      false,
+                      false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -104,6 +104,18 @@ protected:
                                 static_cast<int>(seconds * harness.FrameRate()));
     }
 
+    // Starts the game again and steps until `top` is the topmost screen.
+    bool RestartUntilOnTop(Platform::HeadlessHarness& harness, UI::ScreenType top) {
+        if (!Start(harness, App::StartupModules(Services()))) return false;
+        const UI::ScreenManager* screens = UI::ScreenManager::Instance();
+        return screens != nullptr && harness.RunUntil(
+                                         [screens, top] {
+                                             return !screens->ActiveScreens().empty() &&
+                                                    screens->ActiveScreens().back() == top;
+                                         },
+                                         120);
+    }
+
     Testing::TempFolder m_folder;
     std::vector<std::string> m_reports;
 };
@@ -154,15 +166,7 @@ TEST_F(StartupTest, AnUnfinishedReplayResumesOnTheReplayScreen) {
 
     LogCapture log;
     Platform::HeadlessHarness harness;
-    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-    ASSERT_NE(screens, nullptr);
-    ASSERT_TRUE(harness.RunUntil(
-        [screens] {
-            return !screens->ActiveScreens().empty() &&
-                   screens->ActiveScreens().back() == UI::ScreenType::GameView;
-        },
-        120));
+    ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::GameView));
     const auto* replay = Gameplay::Core::GameplayManager::gameviewController();
     ASSERT_NE(replay, nullptr);
     ASSERT_TRUE(
@@ -198,15 +202,7 @@ TEST_P(ResumeAtStartupTest, AnUnfinishedGameResumesOnTheGameScreen) {
 
     LogCapture log;
     Platform::HeadlessHarness harness;
-    ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-    const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-    ASSERT_NE(screens, nullptr);
-    ASSERT_TRUE(harness.RunUntil(
-        [screens] {
-            return !screens->ActiveScreens().empty() &&
-                   screens->ActiveScreens().back() == UI::ScreenType::Game;
-        },
-        120));
+    ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::Game));
     const auto* controller = Gameplay::Core::GameplayManager::gameplayController();
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(harness.RunUntil([controller] { return controller->gameStarted(); }, 120));
@@ -226,53 +222,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResumeAtStartupTest,
                                            ResumeCase{"Computer", Gameplay::GameMode::HumanVSAI}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+class ResumeInTheMiddleTest : public StartupTest {
+protected:
+    // Starts the game, begins the first easy puzzle or the first lesson, and leaves it in the middle: the
+    // opponent's first move of the puzzle, or the lesson's first step, has been played and saved. Answers
+    // the puzzle's id.
+    std::string LeaveAGameInTheMiddle(Gameplay::GameMode mode) {
+        using Gameplay::GameMode;
+        std::string puzzleId;
+        Platform::HeadlessHarness first;
+        EXPECT_TRUE(Start(first, App::StartupModules(Services())));
+        auto* controller = Gameplay::Core::GameplayManager::gameplayController();
+        if (controller == nullptr) {
+            ADD_FAILURE() << "no play controller";
+            return puzzleId;
+        }
+        if (mode == GameMode::Puzzles) {
+            auto* puzzles = Gameplay::Puzzles::PuzzlesManager::Instance();
+            Gameplay::Puzzles::PuzzlesManager::setSelectedDifficulty(
+                Gameplay::Puzzles::PuzzleDifficulty::Easy);
+            const auto* collection = puzzles->GetCurrentCollection();
+            if (collection == nullptr || collection->puzzles.empty()) {
+                ADD_FAILURE() << "no easy puzzles";
+                return puzzleId;
+            }
+            puzzles->SelectPuzzle(collection->puzzles.front(), 1);
+            puzzleId = collection->puzzles.front().Id;
+            Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(GameMode::Puzzles);
+            controller->StartGame();
+        } else {
+            EXPECT_TRUE(Gameplay::Lessons::LessonPlay::Instance()->StartLesson(
+                Gameplay::Lessons::TutorialID::MOVES_PAWN));
+        }
+        EXPECT_TRUE(first.RunUntil(
+            [controller, mode] {
+                return controller->gameStarted() && !controller->IsMoveInPipeline() &&
+                       (mode != GameMode::Puzzles || controller->historyCount() == 1);
+            },
+            300));
+        first.RunFor(1.0);
+        EXPECT_TRUE(Data::DataManager::gamesData().Exists(0));
+        return puzzleId;
+    }
+};
+
 // A puzzle and a lesson left in the middle are played on where they stood after a restart.
-TEST_F(StartupTest, AnUnfinishedPuzzleAndLessonResumeOnTheGameScreen) {
+TEST_F(ResumeInTheMiddleTest, AnUnfinishedPuzzleAndLessonResumeOnTheGameScreen) {
     using Gameplay::GameMode;
     for (const GameMode mode : {GameMode::Puzzles, GameMode::LearningLessons}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        std::string puzzleId;
-        {
-            Platform::HeadlessHarness first;
-            ASSERT_TRUE(Start(first, App::StartupModules(Services())));
-            auto* controller = Gameplay::Core::GameplayManager::gameplayController();
-            ASSERT_NE(controller, nullptr);
-            if (mode == GameMode::Puzzles) {
-                auto* puzzles = Gameplay::Puzzles::PuzzlesManager::Instance();
-                ASSERT_NE(puzzles, nullptr);
-                Gameplay::Puzzles::PuzzlesManager::setSelectedDifficulty(
-                    Gameplay::Puzzles::PuzzleDifficulty::Easy);
-                const auto* collection = puzzles->GetCurrentCollection();
-                ASSERT_TRUE(collection != nullptr && !collection->puzzles.empty());
-                puzzles->SelectPuzzle(collection->puzzles.front(), 1);
-                puzzleId = collection->puzzles.front().Id;
-                Gameplay::Core::GameplayManager::Instance()->ChangeGameMode(GameMode::Puzzles);
-                controller->StartGame();
-            } else {
-                ASSERT_TRUE(Gameplay::Lessons::LessonPlay::Instance()->StartLesson(
-                    Gameplay::Lessons::TutorialID::MOVES_PAWN));
-            }
-            // The opponent's first move of the puzzle, or the lesson's first step, then the save.
-            ASSERT_TRUE(first.RunUntil(
-                [controller, mode] {
-                    return controller->gameStarted() && !controller->IsMoveInPipeline() &&
-                           (mode != GameMode::Puzzles || controller->historyCount() == 1);
-                },
-                300));
-            first.RunFor(1.0);
-            ASSERT_TRUE(Data::DataManager::gamesData().Exists(0));
-        }
+        const std::string puzzleId = LeaveAGameInTheMiddle(mode);
+        ASSERT_FALSE(HasFailure());
 
         Platform::HeadlessHarness harness;
-        ASSERT_TRUE(Start(harness, App::StartupModules(Services())));
-        const UI::ScreenManager* screens = UI::ScreenManager::Instance();
-        ASSERT_TRUE(harness.RunUntil(
-            [screens] {
-                return !screens->ActiveScreens().empty() &&
-                       std::count(screens->ActiveScreens().begin(), screens->ActiveScreens().end(),
-                                  UI::ScreenType::Game) == 1;
-            },
-            120));
+        ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::Game));
+        const std::vector<UI::ScreenType>& active = UI::ScreenManager::Instance()->ActiveScreens();
+        EXPECT_EQ(std::count(active.begin(), active.end(), UI::ScreenType::Game), 1);
         const auto* controller = Gameplay::Core::GameplayManager::gameplayController();
         ASSERT_TRUE(harness.RunUntil([controller] { return controller->gameStarted(); }, 120));
         EXPECT_EQ(Gameplay::Core::GameplayManager::Instance()->selectedGameMode(), mode);
@@ -284,6 +289,29 @@ TEST_F(StartupTest, AnUnfinishedPuzzleAndLessonResumeOnTheGameScreen) {
         }
         EXPECT_TRUE(Data::DataManager::gameScreenData().IsLoadedGame);
     }
+}
+
+// A puzzle game whose puzzle has left the collection since (an update, another A/B group) is not resumed: the
+// record goes and the player lands on the puzzle selection, with the menu below it.
+TEST_F(ResumeInTheMiddleTest, AnUnfinishedPuzzleThatIsGoneOpensThePuzzleSelection) {
+    LeaveAGameInTheMiddle(Gameplay::GameMode::Puzzles);
+    ASSERT_FALSE(HasFailure());
+    {
+        // The stored selection now names a puzzle no collection holds.
+        Platform::HeadlessHarness edit;
+        ASSERT_TRUE(Start(edit, App::StartupModules(Services())));
+        Data::PuzzlesData& stored = Data::DataManager::puzzlesData();
+        stored.selectedPuzzleID = "puzzle-that-left";
+        stored.Save();
+    }
+
+    Platform::HeadlessHarness harness;
+    ASSERT_TRUE(RestartUntilOnTop(harness, UI::ScreenType::PuzzlesLevelSelection));
+    EXPECT_EQ(UI::ScreenManager::Instance()->ActiveScreens(),
+              (std::vector<UI::ScreenType>{UI::ScreenType::MainMenu, UI::ScreenType::PuzzlesLevelSelection}));
+    EXPECT_FALSE(Gameplay::Core::GameplayManager::gameplayController()->gameStarted());
+    EXPECT_FALSE(Data::DataManager::gamesData().Exists(0));
+    EXPECT_FALSE(Data::DataManager::gameScreenData().IsLoadedGame);
 }
 
 TEST_F(StartupTest, AHangingNetworkModuleTimesOutAndTheGameStillStarts) {

@@ -73,6 +73,8 @@ TEST_F(GameFlowTest, TwoPlayersFromTheMenuToAShortMate) {
     const auto& stack = m_play.Screens()->ActiveScreens();
     EXPECT_EQ(std::count(stack.begin(), stack.end(), ScreenType::Game), 0);
     EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "title_win_black");
+    m_play.Rest(1.5);
+    EXPECT_EQ(m_play.TimesPlayed("win.wav"), 1);
 
     // The overview's replay opens the finished game on the replay screen, over its first position.
     ASSERT_EQ(next, ScreenType::GameOverview);
@@ -197,6 +199,8 @@ TEST_F(GameFlowTest, TheFirstLessonFromTheMenuToItsEnd) {
 
     ASSERT_TRUE(m_play.WaitForTop(ScreenType::GameOverview, 4.0));
     EXPECT_EQ(Data::DataManager::gameOverviewScreenData().Title, "awesome_exclamation");
+    m_play.Rest(1.5);
+    EXPECT_EQ(m_play.TimesPlayed("win.wav"), 1) << "one win jingle, not the game's and the overview's";
     EXPECT_TRUE(Data::DataManager::playerProgress()
                     .GetTutorialProgress(Gameplay::Lessons::TutorialID::MOVES_PAWN)
                     .completed);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +46,7 @@ public:
         App::GameServices services;
         services.dataFolder = m_folder;
         services.preferences = std::make_shared<Platform::PreferenceStore>(m_folder / "preferences.json");
-        services.audio =
-            std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
+        services.audio = std::make_shared<Platform::AudioEngine>(m_sound);
         services.app = {"device-play", "en"};
         services.adGate = adGate;
         return services;
@@ -79,14 +79,27 @@ public:
                    : dynamic_cast<UI::GameScreen*>(screens->GetScreenRef(UI::ScreenType::Game));
     }
 
+    // Steps until the condition holds or the time is up. Every sound started so far has ended by the next
+    // frame, as short effects do, so the effect channels stay free for the next ones.
     bool WaitFor(const std::function<bool()>& condition, double seconds) {
-        return m_harness.RunUntil(condition, static_cast<int>(seconds * m_harness.FrameRate()));
+        return m_harness.RunUntil(
+            [this, &condition] {
+                m_sound->FinishOneShots();
+                return condition();
+            },
+            static_cast<int>(seconds * m_harness.FrameRate()));
     }
     // Steps until the screen is on top and its show animation is over.
     bool WaitForTop(UI::ScreenType type, double seconds = 3.0) {
         return WaitFor([this, type] { return Top() == type && !Screens()->IsInTransition(); }, seconds);
     }
-    void Rest(double seconds) { m_harness.RunFor(seconds); }
+    void Rest(double seconds) {
+        const int frames = static_cast<int>(std::ceil(seconds * m_harness.FrameRate() - 1e-6));
+        for (int i = 0; i < frames; ++i) {
+            m_sound->FinishOneShots();
+            m_harness.Step();
+        }
+    }
 
     // The named node of a screen's tree (the first in creation order).
     Platform::GameObject* Find(UI::ScreenType type, std::string_view name) const {
@@ -137,9 +150,17 @@ public:
         m_input->QueueBackKey();
         m_harness.Step();
     }
+    // How often a sound file ("win.wav") has been started.
+    int TimesPlayed(std::string_view clip) const {
+        int count = 0;
+        for (const Platform::AudioCall& call : m_sound->Calls())
+            if (call.kind == Platform::AudioCallKind::Play && call.clip.ends_with(clip)) ++count;
+        return count;
+    }
 
 private:
     std::filesystem::path m_folder;
+    std::shared_ptr<Platform::NullAudioBackend> m_sound = std::make_shared<Platform::NullAudioBackend>();
     Platform::HeadlessHarness m_harness;
     std::unique_ptr<Platform::PointerInput> m_input;
 };

@@ -757,7 +757,12 @@ void GameScreen::LeaveToOverview(std::uint64_t gameEpoch, bool winSound, bool pu
         if (puzzle) return;
         // After a game (not a puzzle) the review prompt may ask, after its delay.
         Rating::AppRatingManager::TryAskAfterGame();
-        if (winSound) Invoke(WIN_SOUND_DELAY, [this] { Context().PlaySound(Audio::SoundType::WinGame); });
+        // An overview that shows a victory plays the win sound itself; one jingle is enough.
+        const Data::GameOverviewScreenData* overview = Context().records.gameOverview;
+        const bool overviewPlaysIt = live->isDisplayingScreen(ScreenType::GameOverview, false) &&
+                                     overview != nullptr && overview->Victory;
+        if (winSound && !overviewPlaysIt)
+            Invoke(WIN_SOUND_DELAY, [this] { Context().PlaySound(Audio::SoundType::WinGame); });
     });
 }
 
