@@ -319,9 +319,9 @@ std::optional<LabelFault> FaultOf(Platform::Label& label) {
     // Half a unit of slack for the rounding of the glyph images.
     constexpr float SLACK = 0.5f;
     if (missing == 0 && size.x <= box.x + SLACK && size.y <= box.y + SLACK) return std::nullopt;
-    std::string path = label.GetGameObject().Name();
-    for (const Platform::GameObject* up = label.GetGameObject().Parent(); up != nullptr; up = up->Parent())
-        path = up->Name() + "/" + path;
+    std::string path;
+    for (const Platform::GameObject* up = &label.GetGameObject(); up != nullptr; up = up->Parent())
+        path.insert(0, path.empty() ? up->Name() : up->Name() + "/");
     return LabelFault{std::move(path), label.Text(), missing, size, box};
 }
 
