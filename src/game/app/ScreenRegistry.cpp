@@ -124,6 +124,11 @@ UI::ScreenContext MakeContext(UI::ScreenManager& manager, const ScreenServices& 
                    ? Localization::LocalizationManager::GetValue(key)
                    : std::string(key);
     };
+    context.formattedText = [](std::string_view key, const UI::ScreenContext::TextValues& values) {
+        return Localization::LocalizationManager::HasInstance()
+                   ? Localization::LocalizationManager::GetFormattedValue(key, values)
+                   : std::string(key);
+    };
     context.rightToLeft = [] {
         return Localization::LocalizationManager::HasInstance() &&
                Localization::LocalizationManager::IsArabicLanguage();

@@ -38,11 +38,16 @@
 #include "platform/present/SceneDrawer.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/sdk/HouseAdNetwork.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
 #include <atomic>
 #include <chrono>
 #include <fmt/format.h>
+#include <functional>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -173,7 +178,7 @@ Platform::Result<void> OpenHouseAd(Platform::HeadlessHarness& harness, const AdS
     return Platform::Success();
 }
 
-Platform::Result<void> Check(const ReviewShot& shot) {
+Platform::Result<void> Check(const ReviewShot& shot, bool needsFile) {
     if (!App::ScreenTypeOfName(shot.screen) && FindAdShot(shot.screen) == nullptr)
         return Platform::Error{fmt::format("no screen named {}", shot.screen)};
     if (!Localization::FindLanguage(shot.language))
@@ -181,7 +186,7 @@ Platform::Result<void> Check(const ReviewShot& shot) {
     if (shot.width < MIN_SIDE || shot.width > MAX_SIDE || shot.height < MIN_SIDE || shot.height > MAX_SIDE)
         return Platform::Error{
             fmt::format("size {}x{} is outside {}..{}", shot.width, shot.height, MIN_SIDE, MAX_SIDE)};
-    if (shot.file.empty()) return Platform::Error{"no file to write"};
+    if (needsFile && shot.file.empty()) return Platform::Error{"no file to write"};
     return Platform::Success();
 }
 
@@ -287,8 +292,14 @@ std::vector<std::string> ReviewScreenNames() {
     return names;
 }
 
-Platform::Result<void> RenderScreen(const ReviewShot& shot) {
-    if (Platform::Result<void> valid = Check(shot); !valid) return valid;
+namespace {
+
+// Builds the scene, shows the shot's screen with its samples (and a house ad over it for the ad shots) and
+// hands the settled scene to `look`.
+Platform::Result<void>
+ShowScreen(const ReviewShot& shot, bool needsFile,
+           const std::function<Platform::Result<void>(Platform::HeadlessHarness&)>& look) {
+    if (Platform::Result<void> valid = Check(shot, needsFile); !valid) return valid;
     const AdShot* adShot = FindAdShot(shot.screen);
     const UI::ScreenType type = adShot != nullptr ? adShot->under : *App::ScreenTypeOfName(shot.screen);
 
@@ -354,15 +365,63 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     if (adShot != nullptr)
         if (Platform::Result<void> opened = OpenHouseAd(harness, *adShot); !opened) return opened;
 
-    Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
-        Platform::HeadlessRenderer::Create(shot.width, shot.height);
-    if (!renderer) return Platform::Error{renderer.Message()};
-    Platform::SceneDrawer drawer;
-    drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
-    if (Platform::Result<void> saved = renderer.Value()->SavePng(shot.file.string()); !saved) return saved;
-    Platform::Log::Info(fmt::format("[Review] {} ({}, {}x{}) written to {}", shot.screen, shot.language,
-                                    shot.width, shot.height, shot.file.string()));
-    return Platform::Success();
+    return look(harness);
+}
+
+// What is wrong with one label as laid out in its rectangle, or nothing.
+std::optional<LabelFault> FaultOf(Platform::Label& label) {
+    if (label.Text().empty() || !label.Enabled() || label.Alpha() <= 0.0f) return std::nullopt;
+    // A hidden screen stays in the scene with its canvas switched off or its group faded out.
+    for (const Platform::GameObject* up = &label.GetGameObject(); up != nullptr; up = up->Parent()) {
+        if (const auto* group = up->GetComponent<Platform::CanvasGroup>(); group && group->Alpha() <= 0.0f)
+            return std::nullopt;
+        if (const auto* canvas = up->GetComponent<Platform::Canvas>(); canvas && !canvas->Enabled())
+            return std::nullopt;
+    }
+    const auto* rect = label.GetGameObject().GetComponent<Platform::RectTransform>();
+    if (rect == nullptr) return std::nullopt;
+    const Platform::Vector2 box = rect->GetRect().Size();
+    const Platform::Vector2 size = label.RenderedSize();
+    const int missing = label.MissingGlyphs();
+    // Half a unit of slack for the rounding of the glyph images.
+    constexpr float SLACK = 0.5f;
+    if (missing == 0 && size.x <= box.x + SLACK && size.y <= box.y + SLACK) return std::nullopt;
+    std::string path;
+    for (const Platform::GameObject* up = &label.GetGameObject(); up != nullptr; up = up->Parent())
+        path.insert(0, path.empty() ? up->Name() : up->Name() + "/");
+    return LabelFault{std::move(path), label.Text(), missing, size, box};
+}
+
+} // namespace
+
+Platform::Result<void> RenderScreen(const ReviewShot& shot) {
+    return ShowScreen(shot, true, [&shot](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
+        Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
+            Platform::HeadlessRenderer::Create(shot.width, shot.height);
+        if (!renderer) return Platform::Error{renderer.Message()};
+        Platform::SceneDrawer drawer;
+        drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
+        if (Platform::Result<void> saved = renderer.Value()->SavePng(shot.file.string()); !saved)
+            return saved;
+        Platform::Log::Info(fmt::format("[Review] {} ({}, {}x{}) written to {}", shot.screen, shot.language,
+                                        shot.width, shot.height, shot.file.string()));
+        return Platform::Success();
+    });
+}
+
+Platform::Result<std::vector<LabelFault>> CheckScreenTexts(const ReviewShot& shot) {
+    std::vector<LabelFault> faults;
+    Platform::Result<void> shown =
+        ShowScreen(shot, false, [&faults](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
+            for (Platform::Scene* scene : harness.Scenes().LoadedScenes())
+                for (Platform::GameObject* root : scene->RootObjects())
+                    for (Platform::Label* label : root->GetComponentsInChildren<Platform::Label>())
+                        if (std::optional<LabelFault> fault = FaultOf(*label))
+                            faults.push_back(std::move(*fault));
+            return Platform::Success();
+        });
+    if (!shown) return Platform::Error{shown.Message()};
+    return faults;
 }
 
 Platform::Result<std::vector<std::filesystem::path>> RenderAllScreens(const std::filesystem::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/core/Vector.h"
 
 #include <filesystem>
 #include <string>
@@ -31,6 +32,21 @@ std::vector<std::string> ReviewScreenNames();
 // sample data, lets its show animation finish on a manual clock and writes the frame as PNG to `file`.
 // An error for an unknown screen or language, a side outside [MIN_SIDE, MAX_SIDE], or a failed write.
 Platform::Result<void> RenderScreen(const ReviewShot& shot);
+
+// A visible label whose text shows a glyph no font has or does not fit its rectangle (after its own
+// auto-size), measured in its layout in design units.
+struct LabelFault {
+    // The label's object and its parents, "Canvas/Dialog/Title".
+    std::string label;
+    std::string text;
+    int missingGlyphs = 0;
+    Platform::Vector2 size;
+    Platform::Vector2 box;
+};
+
+// Shows the screen as RenderScreen does, without drawing it, and checks every visible label; the shot's file
+// is not used.
+Platform::Result<std::vector<LabelFault>> CheckScreenTexts(const ReviewShot& shot);
 
 // Every registered screen and dialog in English, Arabic and German at the phone shape (1242x2688) and a
 // tablet shape (1536x2048), as DIR/<language>_<phone|tablet>_<name>.png; the files written.

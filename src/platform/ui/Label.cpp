@@ -93,6 +93,10 @@ int Label::LineCount() {
     return LayoutFor(Box(), 1.0f, false).lineCount;
 }
 
+int Label::MissingGlyphs() {
+    return LayoutFor(Box(), 1.0f, false).missingGlyphs;
+}
+
 float Label::PreferredWidth() {
     const Key key = MakeKey({}, 0.0f);
     if (key == m_preferredKey) return m_preferredWidth;

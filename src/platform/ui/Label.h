@@ -47,6 +47,8 @@ public:
     // Size of the laid-out text in design units (after ForceLayout or a draw).
     Vector2 RenderedSize();
     int LineCount();
+    // Glyphs of the text that no font has, drawn as U+FFFD (in the same layout).
+    int MissingGlyphs();
     // Width the text wants without wrapping, height at the current width.
     float PreferredWidth();
     float PreferredHeight();

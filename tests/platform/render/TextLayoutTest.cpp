@@ -113,6 +113,26 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkCharacters) {
     EXPECT_EQ(LayoutText(fonts, "Checkmate Checkmate Checkmate", s, {oneWord, 0}).lineCount, 1);
 }
 
+// A wrapped line is as wide as it is drawn, never wider than the box, at every width: its words measured
+// one by one can add up to a little less than the whole line. (The widest word here is narrower than 450.)
+TEST_F(TextLayoutTest, WrappedLinesNeverOverflowTheBox) {
+    TextSettings s;
+    s.fontSize = 35;
+    const char* texts[] = {
+        "\xD0\x98\xD0\xB7\xD0\xBB\xD0\xB5\xD0\xB7\xD0\xB5 \xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0 "
+        "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F \xD0\xBD\xD0\xB0 Torvane Chess.",
+        "Fr\xC3\xA5n och med nu v\xC3\xA4ljs annonserna du ser inte l\xC3\xA4ngre utifr\xC3\xA5n dina "
+        "intressen. Du kan sl\xC3\xA5 p\xC3\xA5 dem igen i integritetsalternativen.",
+        "\xC3\x88 uscita una nuova versione di Torvane Chess. Aggiorna il gioco per continuare a giocare.",
+        "AVAVAV To Ty Te Wa We Yo LT. AV, To. Yo-Wa.",
+    };
+    for (const char* text : texts)
+        for (float width = 450.0f; width <= 1000.0f; width += 7.0f) {
+            const auto wrapped = LayoutText(fonts, text, s, {width, 0});
+            EXPECT_LE(wrapped.width, width) << text << " at " << width;
+        }
+}
+
 TEST_F(TextLayoutTest, MixedScriptsDrawEveryGlyphFromSomeFont) {
     TextSettings s;
     s.fontSize = 32;

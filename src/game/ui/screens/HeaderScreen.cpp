@@ -32,11 +32,6 @@ constexpr float SETTINGS_SIZE = 132.0f;
 constexpr float ELO_WIDTH = 300.0f;
 constexpr double STATS_FADE_TIME = 0.2;
 
-std::string Replace(std::string text, std::string_view field, std::string_view value) {
-    if (const auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
-    return text;
-}
-
 } // namespace
 
 void HeaderScreen::Build() {
@@ -174,7 +169,7 @@ void HeaderScreen::Refresh() {
     case GameMode::HumanVSAI: {
         const std::uint8_t level =
             Context().records.offlineMenu ? Context().records.offlineMenu->selectedDifficultyIndex : 0;
-        number = Replace(Localized("level_value_upper"), "{level_value}", std::to_string(level + 1));
+        number = Localized("level_value_upper", {{"{level_value}", std::to_string(level + 1)}});
         name = Localized(
             Gameplay::AI::AIParameters::Levels()[std::min<std::size_t>(
                                                      level, Gameplay::AI::AIParameters::LEVEL_COUNT - 1)]
@@ -185,13 +180,15 @@ void HeaderScreen::Refresh() {
         using Gameplay::Puzzles::PuzzlesManager;
         const PuzzlesManager* puzzles = PuzzlesManager::HasInstance() ? PuzzlesManager::Instance() : nullptr;
         const int level = puzzles != nullptr ? puzzles->selectedLevelNumber() : 0;
-        number = Replace(Localized("level_value_puzzles_upper"), "{level_value}", std::to_string(level));
+        number = Localized("level_value_puzzles_upper", {{"{level_value}", std::to_string(level)}});
         const Gameplay::Puzzles::PuzzleDifficulty difficulty = PuzzlesManager::selectedDifficulty();
-        if (difficulty != Gameplay::Puzzles::PuzzleDifficulty::Mixed)
-            number = fmt::format("{} - {}",
-                                 Localized(fmt::format("difficulty_name_{}_upper",
-                                                       PuzzlesManager::GetPuzzleDifficulyIndex(difficulty))),
-                                 number);
+        if (difficulty != Gameplay::Puzzles::PuzzleDifficulty::Mixed) {
+            const std::string difficultyName = Localized(
+                fmt::format("difficulty_name_{}_upper", PuzzlesManager::GetPuzzleDifficulyIndex(difficulty)));
+            // Both parts come shaped for drawing; right to left the difficulty, read first, stands right.
+            number = Context().RightToLeft() ? fmt::format("{} - {}", number, difficultyName)
+                                             : fmt::format("{} - {}", difficultyName, number);
+        }
         if (puzzles != nullptr)
             name = Localized(fmt::format("puzzle_overview_{}", puzzles->selectedPuzzle().CountStepsByType()));
         break;
@@ -203,9 +200,9 @@ void HeaderScreen::Refresh() {
     if (Platform::Label* label = m_stats_LevelName.Get()) label->SetText(name);
     if (EloTestOn() && Context().data != nullptr)
         if (Platform::Label* label = m_label_elo.Get())
-            label->SetText(
-                Replace(Localized("elo_upper_value"), "{value}",
-                        std::to_string(static_cast<int>(Context().data->userData().Stats().player_elo))));
+            label->SetText(Localized("elo_upper_value",
+                                     {{"{value}", std::to_string(static_cast<int>(
+                                                      Context().data->userData().Stats().player_elo))}}));
 }
 
 void HeaderScreen::SetStatsEnabled(bool enable) {

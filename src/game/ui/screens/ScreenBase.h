@@ -87,6 +87,9 @@ protected:
     Platform::Label& BindText(Platform::Label& label, std::string key);
     void ApplyTexts();
     std::string Localized(std::string_view key) const { return m_context.Text(key); }
+    std::string Localized(std::string_view key, const ScreenContext::TextValues& values) const {
+        return m_context.FormattedText(key, values);
+    }
 
     ScreenDisplayType m_displayType = ScreenDisplayType::Full;
 

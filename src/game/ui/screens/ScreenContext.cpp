@@ -1,6 +1,7 @@
 #include "game/ui/screens/ScreenContext.h"
 
 #include "game/data/screens/ScreenRecords.h"
+#include "game/localization/TextUtility.h"
 
 namespace Torvane::UI {
 
@@ -16,6 +17,13 @@ ScreenRecordSet ScreenRecordSet::Live() {
     set.horseRaceDialog = &ScreenRecords::horseRaceDialogData();
     set.endGameWatchAd = &ScreenRecords::endGameWatchDialogData();
     return set;
+}
+
+std::string ScreenContext::FormattedText(std::string_view key, const TextValues& values) const {
+    if (formattedText) return formattedText(key, values);
+    std::string out = Text(key);
+    for (const auto& [placeholder, value] : values) Localization::ReplaceAll(out, placeholder, value);
+    return out;
 }
 
 } // namespace Torvane::UI

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Torvane::Data {
 class DataManager;
@@ -65,6 +67,13 @@ struct ScreenContext {
     Data::DataManager* data = nullptr;
 
     std::string Text(std::string_view key) const { return text ? text(key) : std::string(key); }
+    // Placeholders ("{value}") and the values that replace them.
+    using TextValues = std::vector<std::pair<std::string_view, std::string>>;
+    // The text of `key` with its placeholders replaced, and {style_open}/{style_close} turned into the gold
+    // style, before a right-to-left text is shaped: a value put in afterwards would stand where the
+    // reordering moved its placeholder. Without a formatter, the values go into the plain text.
+    std::function<std::string(std::string_view, const TextValues&)> formattedText;
+    std::string FormattedText(std::string_view key, const TextValues& values) const;
     bool RightToLeft() const { return rightToLeft && rightToLeft(); }
     Platform::EventSubscription OnLanguageChanged(std::function<void()> action) const {
         return subscribeLanguageChanged ? subscribeLanguageChanged(std::move(action))

@@ -155,14 +155,12 @@ bool IsVisualRightToLeft(const std::vector<Glyph>& glyphs, std::size_t begin, st
 struct Word {
     std::size_t begin = 0;
     std::size_t end = 0;
-    float width = 0.0f;
-    // Width without its trailing spaces.
-    float visibleWidth = 0.0f;
+    // Where its trailing spaces start.
+    std::size_t visibleEnd = 0;
 };
 
 // A word runs to just after its spaces, and every CJK character is one.
-std::vector<Word> SplitWords(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
-                             Measurer& measure) {
+std::vector<Word> SplitWords(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
     std::vector<Word> words;
     std::size_t i = begin;
     while (i < end) {
@@ -173,7 +171,7 @@ std::vector<Word> SplitWords(const std::vector<Glyph>& glyphs, std::size_t begin
         }
         std::size_t visibleEnd = j;
         while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
-        words.push_back({i, j, measure.Width(glyphs, i, j), measure.Width(glyphs, i, visibleEnd)});
+        words.push_back({i, j, visibleEnd});
         i = j;
     }
     return words;
@@ -184,23 +182,21 @@ std::vector<Word> SplitWords(const std::vector<Glyph>& glyphs, std::size_t begin
 // at the end of the string (each line keeps its words in visual order).
 void WrapParagraph(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end, bool wrap,
                    float maxWidth, Measurer& measure, std::vector<Line>& lines) {
-    const std::vector<Word> words = SplitWords(glyphs, begin, end, measure);
+    const std::vector<Word> words = SplitWords(glyphs, begin, end);
     if (words.empty()) {
         lines.push_back({begin, begin});
         return;
     }
     if (wrap && IsVisualRightToLeft(glyphs, begin, end)) {
         // Lines are measured whole, from the word taken in up to the visible end of the line's last word.
-        std::size_t visibleEnd = words.back().end;
-        while (visibleEnd > words.back().begin && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+        std::size_t visibleEnd = words.back().visibleEnd;
         Line line{words.back().begin, words.back().end};
         for (std::size_t k = words.size() - 1; k-- > 0;) {
             const Word& w = words[k];
             if (measure.Width(glyphs, w.begin, visibleEnd) > maxWidth) {
                 lines.push_back(line);
                 line = {w.begin, w.end};
-                visibleEnd = w.end;
-                while (visibleEnd > w.begin && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+                visibleEnd = w.visibleEnd;
                 continue;
             }
             line.begin = w.begin;
@@ -208,15 +204,14 @@ void WrapParagraph(const std::vector<Glyph>& glyphs, std::size_t begin, std::siz
         lines.push_back(line);
         return;
     }
+    // A line is measured whole with the word taken in, as it is drawn: the sum of its words' widths can be
+    // a little narrower than the line (kerning across the spaces, rounding).
     Line line{begin, begin};
-    float lineWidth = 0.0f;
     for (const Word& w : words) {
-        if (wrap && line.end > line.begin && lineWidth + w.visibleWidth > maxWidth) {
+        if (wrap && line.end > line.begin && measure.Width(glyphs, line.begin, w.visibleEnd) > maxWidth) {
             lines.push_back(line);
             line = {w.begin, w.begin};
-            lineWidth = 0.0f;
         }
-        lineWidth += w.width;
         line.end = w.end;
     }
     lines.push_back(line);

@@ -22,11 +22,6 @@ constexpr float DIALOG_HEIGHT = 760.0f;
 constexpr float OVERVIEW_HEIGHT = 700.0f;
 
 // The text with every `token` replaced by `value`.
-std::string ReplaceAll(std::string text, std::string_view token, std::string_view value) {
-    Localization::ReplaceAll(text, token, value);
-    return text;
-}
-
 Gameplay::Core::GameController* PlayController() {
     return Gameplay::Core::GameplayManager::gameplayController();
 }
@@ -126,8 +121,8 @@ void PuzzleOverviewDialog::UpdateTexts() {
     const PuzzlesManager& puzzles = *PuzzlesManager::Instance();
     const Gameplay::Puzzles::GamePuzzle& puzzle = puzzles.selectedPuzzle();
     if (!puzzle.IsValid()) return;
-    m_titleText = ReplaceAll(Localized("level_value_puzzles_upper"), "{level_value}",
-                             std::to_string(puzzles.selectedLevelNumber()));
+    m_titleText = Localized("level_value_puzzles_upper",
+                            {{"{level_value}", std::to_string(puzzles.selectedLevelNumber())}});
     m_descriptionText =
         Localized(puzzle.perspective == 1 ? "puzzle_overview_color_white" : "puzzle_overview_color_black") +
         "\n " + Localized("puzzle_overview_" + std::to_string(puzzle.CountStepsByType()));

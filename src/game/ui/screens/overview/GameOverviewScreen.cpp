@@ -56,11 +56,6 @@ constexpr float BAR_HEIGHT = 40.0f;
 constexpr float BUTTON_BOTTOM = Spacing::MARGIN * 3;
 
 // The text with every `token` replaced by `value`.
-std::string ReplaceAll(std::string text, std::string_view token, std::string_view value) {
-    Localization::ReplaceAll(text, token, value);
-    return text;
-}
-
 bool InEloGroup(const ScreenContext& context) {
     return context.data != nullptr && Data::DataManager::HasInstance() &&
            Data::DataManager::abTestData().GetABTest(Data::ABTestId::ELO_RATINGS).Group == Data::ABGroup::B;
@@ -396,13 +391,12 @@ void GameOverviewScreen::LayoutElo() {
     if (record == nullptr) return;
     const std::int32_t change = record->EloChange;
     m_shown.eloChange =
-        change < 0 ? "<style=red_text>" +
-                         ReplaceAll(Localized("summary_negative_value"), "{value}",
-                                    std::to_string(std::abs(change))) +
-                         "</style>"
-                   : "<style=gold_text>" +
-                         ReplaceAll(Localized("summary_positive_value"), "{value}", std::to_string(change)) +
-                         "</style>";
+        change < 0
+            ? "<style=red_text>" +
+                  Localized("summary_negative_value", {{"{value}", std::to_string(std::abs(change))}}) +
+                  "</style>"
+            : "<style=gold_text>" +
+                  Localized("summary_positive_value", {{"{value}", std::to_string(change)}}) + "</style>";
     m_shown.eloFrom = record->PreviousPlayerElo;
     // The count ends on the rating the judge stored; without the data, on the record's own sum.
     m_shown.eloTo = Context().data != nullptr && Data::DataManager::HasInstance()
@@ -421,11 +415,9 @@ void GameOverviewScreen::LayoutElo() {
 }
 
 void GameOverviewScreen::LayoutGift(const Unlockeables::UnlockeableResult& result) {
-    std::string text = Localized("won_games_progression");
-    text = ReplaceAll(std::move(text), "{value_one}", std::to_string(result.currentProgressAmount()));
-    text = ReplaceAll(std::move(text), "{value_two}", std::to_string(result.maxProgressAmount()));
-    text = ReplaceAll(std::move(text), "{style_open}", "<style=\"gold_text\">");
-    m_shown.giftProgress = ReplaceAll(std::move(text), "{style_close}", "</style>");
+    m_shown.giftProgress =
+        Localized("won_games_progression", {{"{value_one}", std::to_string(result.currentProgressAmount())},
+                                            {"{value_two}", std::to_string(result.maxProgressAmount())}});
     m_shown.progressFrom = std::clamp(result.previousBarProgress(), 0.0f, 1.0f);
     m_shown.progressTo = std::clamp(result.currentBarProgress(), 0.0f, 1.0f);
     if (auto* label = m_label_gift_progress.Get()) label->SetText(m_shown.giftProgress);
@@ -438,8 +430,7 @@ void GameOverviewScreen::LayoutGift(const Unlockeables::UnlockeableResult& resul
         if (tween) tween->SetDelay(PROGRESS_DELAY).SetEase(Platform::Ease::OutQuad);
     }
     if (result.hasReward()) {
-        m_shown.giftAmount =
-            ReplaceAll(Localized("n_times_value"), "{value}", std::to_string(result.rewardAmount()));
+        m_shown.giftAmount = Localized("n_times_value", {{"{value}", std::to_string(result.rewardAmount())}});
         if (auto* amount = m_label_gift_amount.Get()) amount->SetText(m_shown.giftAmount);
     }
     if (auto* reward = m_giftReward.Get()) reward->SetActive(result.hasReward());
@@ -461,7 +452,7 @@ void GameOverviewScreen::LayoutLevelUnlock() {
                        level < static_cast<int>(Gameplay::AI::AIParameters::LEVEL_COUNT);
     if (shown) {
         m_shown.levelUnlocked =
-            ReplaceAll(Localized("level_unlocked_value"), "{level_value}", std::to_string(level + 1)) + "\n" +
+            Localized("level_unlocked_value", {{"{level_value}", std::to_string(level + 1)}}) + "\n" +
             Localized(Gameplay::AI::AIParameters::LevelAt(level).levelName);
         if (auto* label = m_label_level_unlock.Get()) label->SetText(m_shown.levelUnlocked);
     }

@@ -52,12 +52,6 @@ constexpr float COLOUR_TOP = RECORD_TOP + RECORD_HEIGHT + Theme::Spacing::MARGIN
 constexpr float COLOUR_BUTTON_HEIGHT = 300.0f;
 constexpr float PAWN_SIZE = 170.0f;
 
-std::string ReplaceAll(std::string text, std::string_view token, std::string_view value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-    return text;
-}
-
 // "{0}{sep}{1}" of the level line, the counters and the rate.
 std::string Joined(std::string_view first, std::string_view separator, std::string_view second) {
     std::string text;
@@ -389,9 +383,9 @@ void PlayVSComputerScreen::UpdateSelectedDifficultyData() {
         Context().data->abTestData().GetABTest(Data::ABTestId::ELO_RATINGS).Group == Data::ABGroup::B;
     std::string line = arabic ? Joined(name, " - ", number) : Joined(number, " - ", name);
     if (showElo)
-        line = Joined(line, "\n",
-                      ReplaceAll(Localized("elo_value"), "{value}",
-                                 std::to_string(Data::GamePreferences::AIElo(index))));
+        line = Joined(
+            line, "\n",
+            Localized("elo_value", {{"{value}", std::to_string(Data::GamePreferences::AIElo(index))}}));
     const auto counted = [&](std::string_view key, std::int32_t count) {
         return arabic ? Joined(std::to_string(count), " ", Localized(key))
                       : Joined(Localized(key), " ", std::to_string(count));
