@@ -18,6 +18,8 @@ AdsManager* Started() {
 AdsGate::AdsGate() {
     m_loaded = AdsManager::E_Rewarded_OnAdLoaded().Subscribe([this] { ev_RewardedLoaded.Raise(); });
     m_failed = AdsManager::E_Rewarded_OnAdLoadFailed().Subscribe([this] { ev_RewardedLoadFailed.Raise(); });
+    m_interstitialHidden =
+        AdsManager::E_Interstitial_OnAdHidden().Subscribe([this] { ev_InterstitialHidden.Raise(); });
 }
 
 void AdsGate::Show_Interstitial(std::function<void(bool)> closeAction) {
@@ -52,6 +54,14 @@ void AdsGate::Show_Rewarded(std::function<void()> closeAction, std::function<voi
         return;
     }
     IAdGate::Show_Rewarded(std::move(closeAction), std::move(rewardAction));
+}
+
+void AdsGate::Show_Banner() {
+    if (AdsManager* manager = Started()) manager->Show_Banner();
+}
+
+void AdsGate::Hide_Banner() {
+    if (AdsManager* manager = Started()) manager->Hide_Banner();
 }
 
 void AdsGate::InstallRewardedSeam(const std::shared_ptr<AdsGate>& gate) {

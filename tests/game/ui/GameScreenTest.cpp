@@ -28,6 +28,9 @@
 #include "platform/world/Camera2D.h"
 #include "platform/world/SpriteRenderer.h"
 
+#include "game/rewards/RewardedAds.h"
+#include "game/rewards/RewardsManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +75,11 @@ public:
         close = std::move(closeAction);
         reward = std::move(rewardAction);
     }
+    void Show_Banner() override { ++bannerShows; }
+    void Hide_Banner() override { ++bannerHides; }
     int interstitials = 0;
+    int bannerShows = 0;
+    int bannerHides = 0;
     std::function<void()> close;
     std::function<void()> reward;
 };
@@ -241,6 +248,40 @@ TEST_F(GameScreenTest, LeaveAndResetAnswerYesAndNo) {
     EXPECT_EQ(Stack(), std::vector<ScreenType>{ScreenType::MainMenu});
     EXPECT_FALSE(Controller().gameStarted());
     EXPECT_FALSE(Data::DataManager::gamesData().Exists(0));
+}
+
+// The banner is asked for under a game and put away when the game screen goes; a plain interstitial that
+// closes over the game is followed by the free-hint offer.
+TEST_F(GameScreenTest, TheBannerFollowsTheGameScreenAndAnInterstitialBringsTheHintOffer) {
+    StartTwoPlayers();
+    EXPECT_EQ(m_ads->bannerShows, 1);
+    const int hidesInGame = m_ads->bannerHides;
+
+    // A rewarded ad is ready, and the offer's first look has started its (empty) cool-down.
+    Rewards::RewardedAds::Install({[] { return true; }, [](auto close, auto) { close(); }});
+    ASSERT_TRUE(Rewards::RewardsManager::HasInstance());
+    Rewards::RewardsManager::Instance()->CanGetReward(Data::GameItemType::HINT);
+    ASSERT_TRUE(Rewards::RewardsManager::Instance()->CanGetReward(Data::GameItemType::HINT));
+    m_ads->ev_InterstitialHidden.Raise();
+    EXPECT_EQ(m_play.Top(), ScreenType::Game) << "the offer waits for the next frame";
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::RewardOffer));
+    EXPECT_GT(m_ads->bannerHides, hidesInGame) << "no banner under the offer";
+    m_play.Rest(2.8);
+    m_play.Press(ScreenType::RewardOffer, "Decline");
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::Game));
+    EXPECT_EQ(m_ads->bannerShows, 2) << "the banner comes back with the game";
+
+    // Leaving the game puts the banner away; an interstitial closing over the menu brings no offer.
+    m_play.BackKey();
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::ExitGameDialog));
+    const int hidesBeforeLeaving = m_ads->bannerHides;
+    m_play.Press(ScreenType::ExitGameDialog, "ButtonYes");
+    ASSERT_TRUE(m_play.WaitForTop(ScreenType::MainMenu));
+    EXPECT_GT(m_ads->bannerHides, hidesBeforeLeaving);
+    m_ads->ev_InterstitialHidden.Raise();
+    m_play.Rest(0.2);
+    EXPECT_EQ(m_play.Top(), ScreenType::MainMenu);
+    Rewards::RewardedAds::Install({});
 }
 
 TEST_F(GameScreenTest, TheEndOfAGameClosesTheDialogOnTopAndTheGameScreen) {

@@ -124,9 +124,16 @@ void RewardOfferScreen::Refresh() {
 }
 
 void RewardOfferScreen::Display(bool display, bool forced) {
-    if (!display) PauseShowEffects();
+    if (!display) {
+        PauseShowEffects();
+        // The banner comes back with the game it was under.
+        if (const ScreenManager* screens = Screens();
+            screens != nullptr && screens->isDisplayingScreen(ScreenType::Game, false))
+            Context().ads->Show_Banner();
+    }
     DialogBase::Display(display, forced);
     if (!display) return;
+    Context().ads->Hide_Banner();
     SetButtonsInteractable(true);
     CancelInvoke();
     StartShowEffects();

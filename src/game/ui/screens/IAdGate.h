@@ -8,9 +8,9 @@
 
 namespace Torvane::UI {
 
-// What the screens ask of the ad manager: the interstitial before a transition that may show one, and the
-// rewarded ad of the free-hint offer. The interstitial's close action gets true after a shown interstitial
-// closed and false when nothing was shown; either way it runs exactly once, on the main thread.
+// What the screens ask of the ad manager: the interstitial before a transition that may show one, the
+// rewarded ad of the free-hint offer, and the banner. The interstitial's close action gets true after a shown
+// interstitial closed and false when nothing was shown; either way it runs exactly once, on the main thread.
 class IAdGate {
 public:
     virtual ~IAdGate() = default;
@@ -32,8 +32,15 @@ public:
         if (close) close();
     }
 
+    // The banner under the game and replay screens: shown when the ad manager's banner rule holds and one
+    // is loaded, hidden when a screen without a banner takes over. Without ads both do nothing.
+    virtual void Show_Banner() {}
+    virtual void Hide_Banner() {}
+
     Platform::Event<> ev_RewardedLoaded;
     Platform::Event<> ev_RewardedLoadFailed;
+    // A plain interstitial (not one standing in for a rewarded ad) has closed, on the main thread.
+    Platform::Event<> ev_InterstitialHidden;
 };
 
 // The gate of a build without ads: nothing is ever shown, the close action runs at once, no rewarded ad is

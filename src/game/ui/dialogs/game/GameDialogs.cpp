@@ -244,6 +244,7 @@ Platform::Routine ExitGameDialog::I_LeaveGame() {
     CloseDialog(true);
     m_leaving = false;
     co_await Platform::NextFrame();
+    Context().ads->Hide_Banner();
     ScreenType next = ScreenType::None;
     switch (mode) {
     case GameMode::HumanVSHuman: next = ScreenType::MainMenu; break;

@@ -433,6 +433,8 @@ void GameScreen::Wire() {
         Refresh();
     }));
     m_subscriptions.push_back(controller->ev_OnGameUndo.Subscribe([refresh](std::uint16_t) { refresh(); }));
+    m_subscriptions.push_back(
+        Context().ads->ev_InterstitialHidden.Subscribe([this] { OnInterstitialHidden(); }));
     m_subscriptions.push_back(controller->ev_OnGameStart.Subscribe(refresh));
     if (Gameplay::Lessons::LessonPlay* lessonPlay = Gameplay::Lessons::LessonPlay::Instance())
         // The step is raised from inside its own run: "next" opens once the run is over, on the next frame.
@@ -501,6 +503,7 @@ void GameScreen::Display(bool display, bool forced) {
             board->HideHintMoveGraphic(false);
         }
         SetHeaderStats(false);
+        Context().ads->Hide_Banner();
         return;
     }
     ShowBoard(true);
@@ -516,7 +519,8 @@ void GameScreen::Display(bool display, bool forced) {
     if (controller != nullptr) controller->DisplayPieceMovesIfAvailable();
     if (board != nullptr) board->ShowHintMoveIfAny();
     if (Platform::GameObject* badge = m_availableHintsContainer.Get()) badge->SetActive(true);
-    FirstDisplayOfGame();
+    // The free-hint offer covers the board: no banner under it, and none in lessons.
+    if (!FirstDisplayOfGame() && Mode() != GameMode::LearningLessons) Context().ads->Show_Banner();
     if (Ads::AdaptiveBannerScreenController* banner = m_bannerController.Get()) banner->Refresh();
     Invoke(0.0, [this] {
         if (IsValid()) {
@@ -527,9 +531,9 @@ void GameScreen::Display(bool display, bool forced) {
     Refresh();
 }
 
-void GameScreen::FirstDisplayOfGame() {
+bool GameScreen::FirstDisplayOfGame() {
     Data::GameScreenData* record = Context().records.gameScreen;
-    if (record == nullptr || !record->InitialRefreshRequested) return;
+    if (record == nullptr || !record->InitialRefreshRequested) return false;
     record->InitialRefreshRequested = false;
     const GameMode mode = Mode();
     int opened = 0;
@@ -550,10 +554,11 @@ void GameScreen::FirstDisplayOfGame() {
     // 2. No hint left over from the previous game.
     if (auto* board = m_board.gameplay.Get()) board->HideHintMoveGraphic(true);
     // 3. The free-hint offer, never on a game resumed at start-up.
-    if (record->RewardOfferAllowedOnDisplay && !record->IsLoadedGame &&
-        Rewards::RewardsManager::HasInstance() &&
-        Rewards::RewardsManager::Instance()->CanGetReward(Data::GameItemType::HINT))
+    bool offerOpened = false;
+    if (record->RewardOfferAllowedOnDisplay && !record->IsLoadedGame && HintOfferAvailable()) {
         openLater(ScreenType::RewardOffer);
+        offerOpened = true;
+    }
     // 4.
     record->RewardOfferAllowedOnDisplay = false;
     // 5. The lesson panel or the button row.
@@ -570,6 +575,24 @@ void GameScreen::FirstDisplayOfGame() {
         if (mode == GameMode::HumanVSAI && user.Stats().initialGamesPlayed.GetValue() == 3)
             Analytics::AnalyticsManager::LogAttributionEvent("UnlockedAchievement");
     }
+    return offerOpened;
+}
+
+bool GameScreen::HintOfferAvailable() {
+    return Rewards::RewardsManager::HasInstance() &&
+           Rewards::RewardsManager::Instance()->CanGetReward(Data::GameItemType::HINT);
+}
+
+void GameScreen::OnInterstitialHidden() {
+    ScreenManager* screens = Screens();
+    if (!IsValid() || screens == nullptr || !screens->isDisplayingScreen(ScreenType::Game, false) ||
+        !HintOfferAvailable())
+        return;
+    // On the next frame, once the interstitial's own close has run.
+    Invoke(GetRuntime().GetTime().UnscaledDeltaTime(), [this] {
+        if (ScreenManager* live = Screens(); live != nullptr && IsValid())
+            live->ShowScreen(ScreenType::RewardOffer);
+    });
 }
 
 void GameScreen::RefreshButtonsLayout() {
@@ -915,6 +938,7 @@ void GameScreen::LeaveToOverview(std::uint64_t gameEpoch, bool winSound, bool pu
         m_leaving = false;
         ScreenManager* live = Screens();
         if (live == nullptr) return;
+        Context().ads->Hide_Banner();
         // The overview, or the main menu in a build that has no overview screen.
         CloseGameAndShow(*live, live->GetScreenRef(ScreenType::GameOverview) != nullptr
                                     ? ScreenType::GameOverview

@@ -110,7 +110,11 @@ private:
     void LeaveToOverview(std::uint64_t gameEpoch, bool winSound, bool puzzle);
     void OnPromotionRequested(const std::vector<std::uint16_t>& moves, std::uint8_t colour);
     void OnHintsUpdated(std::int32_t change);
-    void FirstDisplayOfGame();
+    // The bookkeeping of a game's first display; true when it opened the free-hint offer.
+    bool FirstDisplayOfGame();
+    static bool HintOfferAvailable();
+    // A plain interstitial closed: the free-hint offer follows while the game is in the stack.
+    void OnInterstitialHidden();
     void ShowBoard(bool show);
     void BuildTrays();
     void ToggleTrays();

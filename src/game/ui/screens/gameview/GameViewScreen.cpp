@@ -232,6 +232,7 @@ void GameViewScreen::Display(bool display, bool forced) {
         ScreenBase::Display(display, forced);
         if (GameViewGameController* controller = Controller()) controller->StopReplay();
         SetHeaderStats(false);
+        Context().ads->Hide_Banner();
         CancelInvoke();
         // The board fades out, then goes, unless the screen shows again meanwhile.
         if (Utility::UI::SpriteGroup* group = m_spriteGroup.Get())
