@@ -52,6 +52,9 @@ constexpr double SETTLE_SECONDS = 0.6;
 constexpr int START_FRAMES = 5;
 // The prize screen's intro takes about four seconds before the prize waits for the tap.
 constexpr double PRIZE_SETTLE_SECONDS = 5.0;
+// The overview's Elo, bar and gift opening take about six and a half seconds before the gift waits for the
+// collect.
+constexpr double OVERVIEW_SETTLE_SECONDS = 8.0;
 
 // The race screens show a race a player would see: joined on Monday morning and looked at on Wednesday
 // evening, the opponents moved on their schedules and the player four points in; the prize screen shows a
@@ -133,20 +136,26 @@ Platform::Result<void> Check(const ReviewShot& shot) {
     return Platform::Success();
 }
 
-// The overview of a won game against the computer (with its Elo, gift progress and unlocked level), the
-// replay of a short game and the overview of a mate-in-two puzzle.
-void PrepareSample(UI::ScreenType type, Platform::HeadlessHarness& harness) {
+// The overview of a won game against the computer (with its Elo, the hint gift it won and the unlocked
+// level; the "loss" sample: a lost one), the replay of a short game and the overview of a mate-in-two puzzle.
+void PrepareSample(UI::ScreenType type, std::string_view sample, Platform::HeadlessHarness& harness) {
     if (!Data::DataManager::HasInstance() || !Gameplay::Core::GameplayManager::HasInstance()) return;
     Gameplay::Core::GameplayManager& gameplay = *Gameplay::Core::GameplayManager::Instance();
     if (type == UI::ScreenType::GameOverview) {
         gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
         Data::DataManager::abTestData().SetABTest({Data::ABTestId::ELO_RATINGS, Data::ABGroup::B});
-        Data::DataManager::userData().Stats().player_elo = 1212;
         Data::GameOverviewScreenData& record = Data::DataManager::gameOverviewScreenData();
-        record.FillData(true, false, "game_win_title", "description_game_win", 12, 1200);
-        record.SetUnlockedLevel(2);
-        Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.4f, 0.6f,
-                                                                         0, 5, 3, 5, false);
+        if (sample == "loss") {
+            Data::DataManager::userData().Stats().player_elo = 1192;
+            record.FillData(false, false, "game_lost_title", "description_game_lost", -8, 1200);
+        } else {
+            Data::DataManager::userData().Stats().player_elo = 1212;
+            record.FillData(true, false, "game_win_title", "description_game_win", 12, 1200);
+            record.SetUnlockedLevel(2);
+            Data::DataManager::userData().Inventory().Hints(Data::Security::SafeInt(8));
+            Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.8f,
+                                                                             1.0f, 3, 10, 5, 5, true);
+        }
     } else if (type == UI::ScreenType::GameView) {
         gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
         Gameplay::Data::ChessGameData game;
@@ -235,6 +244,10 @@ std::vector<std::string> ReviewScreenNames() {
 }
 
 Platform::Result<void> RenderScreen(const ReviewShot& shot) {
+    return RenderScreen(shot, ReviewSample{});
+}
+
+Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& sample) {
     if (Platform::Result<void> valid = Check(shot); !valid) return valid;
     const UI::ScreenType type = *App::ScreenTypeOfName(shot.screen);
 
@@ -272,7 +285,7 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
-    PrepareSample(type, harness);
+    PrepareSample(type, sample.name, harness);
     // The privacy options of a registered player, with both rows the server can switch on.
     if (type == UI::ScreenType::PrivacyOptionsDialog && Data::DataManager::HasInstance()) {
         Consent::ConsentManager::SetUseCMP(true);
@@ -284,7 +297,10 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
     }
     GiveProgressSamples(type);
     if (!screens->isDisplayingScreen(type, false)) screens->ShowScreen(type);
-    harness.RunFor(type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS : SETTLE_SECONDS);
+    harness.RunFor(sample.seconds >= 0.0                       ? sample.seconds
+                   : type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS
+                   : type == UI::ScreenType::GameOverview      ? OVERVIEW_SETTLE_SECONDS
+                                                               : SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};
 

@@ -821,7 +821,7 @@ TEST_F(OverviewScreensTest, TheGiftProgressInArabicKeepsItsNumbersInsideTheGoldS
             EXPECT_NE(span.find('/'), std::string::npos);
             EXPECT_EQ(text.find("@@"), std::string::npos);
             EXPECT_EQ(text.find("$$"), std::string::npos);
-            EXPECT_EQ(text.find("{"), std::string::npos);
+            EXPECT_EQ(text.find('{'), std::string::npos);
         }
         m_manager->CloseScreen(1);
         harness.RunFor(0.5);

@@ -66,15 +66,16 @@ constexpr float BUTTON_BOTTOM = Spacing::MARGIN * 3;
 constexpr float ELO_TEXT_WIDTH = 900.0f;
 constexpr float ELO_PLAYER_HEIGHT = 110.0f;
 constexpr float ELO_CHANGE_HEIGHT = 90.0f;
-constexpr float HINT_COUNTER_WIDTH = 230.0f;
+constexpr float HINT_COUNTER_WIDTH = 280.0f;
+constexpr float HINT_COUNTER_HEIGHT = 124.0f;
 
 // The gift, in the progress bar's frame: where it opens (below the bar's middle), the lid's hinge (its
 // right end) and where the lid flies off to, and where the hint coin lands.
-constexpr float GIFT_TARGET_Y = -20.0f;
+constexpr float GIFT_TARGET_Y = 0.0f;
 constexpr Platform::Vector2 LID_HINGE = {0.85f, 0.45f};
 constexpr Platform::Vector2 LID_TARGET = {Metrics::ICON_SIZE * 0.9f, Metrics::ICON_SIZE * 0.5f};
-constexpr float COIN_SIZE = 110.0f;
-constexpr Platform::Vector2 COIN_TARGET = {-COIN_SIZE * 0.5f, -60.0f};
+constexpr float COIN_SIZE = 140.0f;
+constexpr Platform::Vector2 COIN_TARGET = {-COIN_SIZE * 0.4f, 0.0f};
 constexpr float COIN_JUMP_HEIGHT = 160.0f;
 constexpr int FLYING_HINTS = 5;
 constexpr int VICTORY_CONFETTI = 28;
@@ -232,18 +233,6 @@ void GameOverviewScreen::Build() {
     m_text_elo_change = Platform::Handle<Platform::Label>::From(change);
     m_eloGroup = Platform::Handle<Platform::GameObject>::From(elo);
 
-    // The victory's confetti, thrown up from both sides of the result's picture.
-    for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? -PICTURE_SIZE * 0.55f : PICTURE_SIZE * 0.55f;
-        Platform::GameObject& spot = Node(column, fmt::format("m_particles_{}", side),
-                                          At({0.5f, 1.0f}, {0.0f, 0.0f}, {x, -TOP - PICTURE_SIZE}));
-        auto& burst = Confetti(spot, VICTORY_CONFETTI, 22.0f);
-        burst.m_direction = side == 0 ? 75.0f : 105.0f;
-        burst.m_spread = 25.0f;
-        burst.SetSeed(0x5EED0u + static_cast<std::uint64_t>(side));
-        m_particles.push_back(Platform::Handle<Utility::UI::UiParticleBurst>::From(burst));
-    }
-
     // The gift layout: the wins towards the next hint gift, the gift that opens when it is won, and its own
     // replay, play-on and collect buttons.
     Platform::GameObject& giftLayout = Node(column, "m_giftLayoutContainer", Fill());
@@ -272,7 +261,6 @@ void GameOverviewScreen::Build() {
     // The gift's pieces move in the bar's frame: the gift waits at its right end and opens over its middle.
     Platform::GameObject& frame = Node(gift, "GiftFrame", barPlace);
     m_progressBar = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(frame));
-    frame.AddComponent<KeepUnmirrored>();
     m_gift_target_y = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(
         Node(frame, "m_gift_target_y", At({1.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, GIFT_TARGET_Y}))));
     Platform::GameObject& giftParticles =
@@ -322,20 +310,20 @@ void GameOverviewScreen::Build() {
 
     // The player's hints, where the gift's hints fly to.
     Platform::GameObject& counter =
-        Panel(giftLayout, "m_hintCounter", PanelStyle::Chip,
-              At({1.0f, 1.0f}, {HINT_COUNTER_WIDTH, Metrics::ICON_SIZE},
+        Panel(giftLayout, "m_hintCounter", PanelStyle::Panel,
+              At({1.0f, 1.0f}, {HINT_COUNTER_WIDTH, HINT_COUNTER_HEIGHT},
                  {-(Spacing::MARGIN + HINT_COUNTER_WIDTH / 2), -TOP - Metrics::ICON_SIZE * 0.75f}))
             .GetGameObject();
-    counter.AddComponent<KeepUnmirrored>();
     Platform::Image& counterIcon =
         Icon(counter, "HintIcon", "ui/icons/hint",
-             At({0.0f, 0.5f}, {Metrics::ICON_SIZE * 0.7f, Metrics::ICON_SIZE * 0.7f},
-                {Metrics::ICON_SIZE * 0.55f, 0.0f}),
+             At({0.0f, 0.5f}, {Metrics::ICON_SIZE * 0.8f, Metrics::ICON_SIZE * 0.8f},
+                {Metrics::ICON_SIZE * 0.75f, 0.0f}),
              Palette::GOLD);
     Platform::RectLayoutSpec countPlace = Fill();
-    Platform::SetOffsetMin(countPlace, {Metrics::ICON_SIZE, 0.0f});
+    Platform::SetOffsetMin(countPlace, {Metrics::ICON_SIZE * 1.2f, 0.0f});
     Platform::SetOffsetMax(countPlace, {-Spacing::GAP, 0.0f});
     Platform::Label& count = Text(counter, "m_label_hints", {}, TextRole::Counter, countPlace);
+    count.SetColor(Palette::GOLD);
     m_hintCounterLerp = Platform::Handle<Utility::UI::LerpText>::From(
         count.GetGameObject().AddComponent<Utility::UI::LerpText>());
     m_hintCounter = Platform::Handle<Platform::GameObject>::From(counter);
@@ -464,6 +452,18 @@ void GameOverviewScreen::Build() {
     if (collect.label != nullptr) BindText(*collect.label, "claim_upper");
     m_button_gift_collect = Platform::Handle<Platform::GameObject>::From(*collect.object);
     collect.object->SetActive(false);
+
+    // The victory's confetti, thrown up from both sides of the result's picture, over everything else.
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -PICTURE_SIZE * 0.55f : PICTURE_SIZE * 0.55f;
+        Platform::GameObject& spot = Node(column, fmt::format("m_particles_{}", side),
+                                          At({0.5f, 1.0f}, {0.0f, 0.0f}, {x, -TOP - PICTURE_SIZE}));
+        auto& burst = Confetti(spot, VICTORY_CONFETTI, 22.0f);
+        burst.m_direction = side == 0 ? 75.0f : 105.0f;
+        burst.m_spread = 25.0f;
+        burst.SetSeed(0x5EED0u + static_cast<std::uint64_t>(side));
+        m_particles.push_back(Platform::Handle<Utility::UI::UiParticleBurst>::From(burst));
+    }
 
     elo.SetActive(false);
     giftLayout.SetActive(false);
