@@ -2,6 +2,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/theme/ThemeWidgets.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
@@ -13,6 +15,24 @@ bool TabletScreen() {
     return Core::GameManager::IsTabletShape(Platform::Screen::Width(), Platform::Screen::Height());
 }
 } // namespace
+
+Platform::RectLayoutSpec AdaptiveBannerScreenController::BarLayout() {
+    Platform::RectLayoutSpec spec;
+    Platform::Stretch(spec);
+    spec.pivot = {0.5F, 0.0F};
+    return spec;
+}
+
+Platform::GameObject&
+AdaptiveBannerScreenController::AttachBar(Platform::GameObject& screen, Platform::GameObject& parent,
+                                          Platform::Handle<AdaptiveBannerScreenController>& controller) {
+    Platform::GameObject& bar = UI::Theme::Node(parent, "buttonContainer", BarLayout());
+    auto& attached = screen.AddComponent<AdaptiveBannerScreenController>();
+    attached.buttonContainer =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(bar));
+    controller = Platform::Handle<AdaptiveBannerScreenController>::From(attached);
+    return bar;
+}
 
 void AdaptiveBannerScreenController::Start() {
     const int height = Platform::Screen::Height();
@@ -27,10 +47,18 @@ const AdaptiveBannerScreenSettings& AdaptiveBannerScreenController::SettingsFor(
     return m_settings_OriginalResolution;
 }
 
+bool AdaptiveBannerScreenController::BannerRuleHolds() const {
+    return bannerRule ? bannerRule()
+                      : AdsManager::HasInstance() && AdsManager::Instance()->Banner_ConditionsValid();
+}
+
+void AdaptiveBannerScreenController::Update() {
+    if (m_applied >= 0 && BannerRuleHolds() != (m_applied == 1)) Refresh();
+}
+
 void AdaptiveBannerScreenController::Refresh() {
-    const bool banner = bannerRule
-                            ? bannerRule()
-                            : AdsManager::HasInstance() && AdsManager::Instance()->Banner_ConditionsValid();
+    const bool banner = BannerRuleHolds();
+    m_applied = banner ? 1 : 0;
     if (banner)
         Apply();
     else

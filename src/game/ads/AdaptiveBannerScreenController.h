@@ -4,10 +4,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/RectLayout.h"
 
 namespace Torvane::Platform {
+class GameObject;
 class RectTransform;
-}
+} // namespace Torvane::Platform
 
 namespace Torvane::Ads {
 
@@ -18,7 +20,8 @@ struct AdaptiveBannerScreenSettings {
 // Makes room for the banner on the screens that carry one (the game and the replay screens): while the
 // banner rule holds, the screen's bottom button bar is lifted above the banner and scaled for the screen's
 // shape; otherwise it is put back. The screens call Refresh whenever they are displayed; it also runs once
-// when the component starts. Main thread only.
+// when the component starts, and again on any frame where the rule has changed since (the reward offer
+// opening over the screen, the banner being bought away). Main thread only.
 class AdaptiveBannerScreenController final : public Platform::Component {
 public:
     static constexpr float BANNER_DEFAULT_HEIGHT = 130.0F;
@@ -36,6 +39,14 @@ public:
     // The banner rule; unset: the ad manager's (no ad manager, no banner).
     std::function<bool()> bannerRule;
 
+    // The place of a screen's bottom bar that this controller moves: the whole parent, its pivot on the
+    // bottom edge, so that a lift raises everything in it and a scale keeps its bottom edge.
+    static Platform::RectLayoutSpec BarLayout();
+    // Makes a screen's bottom bar ("buttonContainer", in BarLayout) under `parent` and the controller on
+    // `screen` that moves it; answers the bar, for the screen to put its buttons in.
+    static Platform::GameObject& AttachBar(Platform::GameObject& screen, Platform::GameObject& parent,
+                                           Platform::Handle<AdaptiveBannerScreenController>& controller);
+
     void Refresh();
     void Apply();
     void Revert();
@@ -46,6 +57,12 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    bool BannerRuleHolds() const;
+    // What the last Refresh found; unset before the first.
+    int m_applied = -1;
 };
 
 } // namespace Torvane::Ads

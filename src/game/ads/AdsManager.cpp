@@ -1,9 +1,11 @@
 #include "game/ads/AdsManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -13,6 +15,8 @@
 #include "game/api/AdsAPI.h"
 #include "game/consent/ConsentManager.h"
 #include "game/core/EventExecutor.h"
+#include "game/data/containers/ABTest.h"
+#include "game/data/containers/ABTestData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -61,6 +65,11 @@ AdsSettings AdsSettings::Load() {
     read("ADUNIT_REWARDED_MAX", settings.ADUNIT_REWARDED_MAX);
     read("ADUNIT_REWARDED_MAX_2", settings.ADUNIT_REWARDED_MAX_2);
     read("AMAZON_APPID", settings.AMAZON_APPID);
+    read("ADUNIT_BANNER_AMAZON_MOBILE", settings.ADUNIT_BANNER_AMAZON_MOBILE);
+    read("ADUNIT_BANNER_AMAZON_TABLET", settings.ADUNIT_BANNER_AMAZON_TABLET);
+    read("ADUNIT_INTERSTITIAL_AMAZON", settings.ADUNIT_INTERSTITIAL_AMAZON);
+    read("AppHarbrAPIKey_Android", settings.AppHarbrAPIKey_Android);
+    read("AppHarbrAPIKey_IOS", settings.AppHarbrAPIKey_IOS);
     return settings;
 }
 
@@ -74,6 +83,19 @@ Platform::Event<>& AdsManager::E_Rewarded_OnAdLoaded() {
 
 Platform::Event<>& AdsManager::E_Rewarded_OnAdLoadFailed() {
     return Events().rewardedLoadFailed;
+}
+
+bool AdsManager::InAdQualityGroup() {
+    return Data::DataManager::HasInstance() &&
+           Data::DataManager::abTestData().GetABTest(Data::ABTestId::APPHARBR).Group == Data::ABGroup::B;
+}
+
+// Only the players of the ad-quality group ask the watcher; the others never do.
+bool AdsManager::UnitBlocked(AdType type, int id) const {
+    if (!m_services.quality || !InAdQualityGroup()) return false;
+    const std::string& unit = Unit(type, id);
+    return type == AdType::Interstitial ? m_services.quality->IsInterstitialBlocked(unit)
+                                        : m_services.quality->IsRewardedBlocked(unit);
 }
 
 bool AdsManager::HasAdsRemoved() {
@@ -100,9 +122,15 @@ AdSlotHandle::Actions AdsManager::FullScreenActions(AdType type, int id) {
     actions.canDisplay = [this, type, id, interstitial] {
         if (!m_services.mediation) return false;
         const std::string& unit = Unit(type, id);
-        return interstitial
-                   ? Interstitial_ConditionsValid() && m_services.mediation->IsInterstitialReady(unit)
-                   : m_services.mediation->IsRewardedReady(unit);
+        if (interstitial) {
+            if (!Interstitial_ConditionsValid()) return false;
+            if (UnitBlocked(type, id)) {
+                AdsLogger::Log("INTERSTITIAL BLOCKED!");
+                return false;
+            }
+            return m_services.mediation->IsInterstitialReady(unit);
+        }
+        return !UnitBlocked(type, id) && m_services.mediation->IsRewardedReady(unit);
     };
     actions.showAd = [this, type, id, interstitial] {
         if (interstitial)
@@ -164,6 +192,11 @@ void AdsManager::OnDestroy() {
     m_readyListener = {};
     m_consentListener = {};
     if (m_registered && m_services.mediation) m_services.mediation->ClearCallbacks();
+    if (m_registered && m_adQualityStarted && m_services.quality) m_services.quality->ClearQualityCallbacks();
+    if (m_services.headerBidding)
+        for (const Platform::Sdk::PreBidRequestId request :
+             {m_banner_aps, m_interstitial_aps, m_interstitial_aps_2})
+            if (request != 0) m_services.headerBidding->DisposePreBid(request);
     SceneSingleton::OnDestroy();
 }
 
@@ -278,6 +311,79 @@ void AdsManager::OnMediationInitialized() {
             if (AdsManager* live = self.Get()) live->OnSecondNetworkComplete(adapters);
         });
     });
+    if (InAdQualityGroup()) InitAppHarbr();
+}
+
+void AdsManager::InitAppHarbr() {
+    if (m_adQualityStarted || !m_services.quality) return;
+    m_adQualityStarted = true;
+    // Its callbacks may come on any thread; the blocked one touches the slots, so both run on the main
+    // thread.
+    Platform::Sdk::AdQualityCallbacks callbacks;
+    callbacks.onInitialized = [this](const std::optional<std::string>& error) {
+        OnMain([error](AdsManager& live) { live.OnAdQualityInitialized(error); });
+    };
+    callbacks.onAdBlocked = [this](const std::optional<Platform::Sdk::AdBlockedIncident>& incident) {
+        if (!incident) return; // a report without data names nothing to act on
+        OnMain([incident = *incident](AdsManager& live) { live.OnAdBlocked(incident); });
+    };
+    m_services.quality->SetQualityCallbacks(std::move(callbacks));
+    const AdsSettings& units = m_services.settings;
+    Platform::Sdk::AdQualityConfig config;
+    config.firstKey = units.AppHarbrAPIKey_Android;
+    config.secondKey = units.AppHarbrAPIKey_IOS;
+    config.debug = false;
+    config.interstitialUnits = {units.ADUNIT_INTERSTITIAL_MAX, units.ADUNIT_INTERSTITIAL_MAX_2};
+    config.rewardedUnits = {units.ADUNIT_REWARDED_MAX, units.ADUNIT_REWARDED_MAX_2};
+    m_services.quality->InitializeQuality(config);
+}
+
+void AdsManager::OnAdQualityInitialized(const std::optional<std::string>& error) {
+    if (error)
+        AdsLogger::LogWarning("[AppHarbrSdk] Initialization failed: " + *error);
+    else
+        AdsLogger::Log("[AppHarbrSdk] Initialization completed!");
+}
+
+void AdsManager::OnAdBlocked(const Platform::Sdk::AdBlockedIncident& incident) {
+    using Platform::Sdk::AdQualityFormat;
+    AdsLogger::Log(
+        fmt::format("[AppHarbrSdk] Ad_blocked: {0}", Platform::Sdk::AdQualityFormatName(incident.format)));
+    if (!incident.shouldLoadNewAd) return;
+    const AdsSettings& units = m_services.settings;
+    const std::string& unit = incident.adUnit;
+    if (unit.empty()) return;
+    if (incident.format == AdQualityFormat::Banner && unit == units.ADUNIT_BANNER_MAX) {
+        if (m_services.quality) m_services.quality->UnwatchBanner(unit);
+        m_banner_handle_max.DestroyAd();
+        m_banner_handle_max.RequestAd(true);
+    } else if (incident.format == AdQualityFormat::Interstitial &&
+               (unit == units.ADUNIT_INTERSTITIAL_MAX || unit == units.ADUNIT_INTERSTITIAL_MAX_2)) {
+        InterstitialSlot(unit == units.ADUNIT_INTERSTITIAL_MAX ? 1 : 2).RequestAd(true);
+    } else if (incident.format == AdQualityFormat::Rewarded &&
+               (unit == units.ADUNIT_REWARDED_MAX || unit == units.ADUNIT_REWARDED_MAX_2)) {
+        RewardedSlot(unit == units.ADUNIT_REWARDED_MAX ? 1 : 2).RequestAd(true);
+    }
+}
+
+// Made on the main thread with the request; an answer after the manager is gone finds nothing to run on.
+struct AdsManager::AnswerWindow {
+    explicit AnswerWindow(AdsManager& manager) : self(Platform::Handle<AdsManager>::From(manager)) {}
+    Platform::Handle<AdsManager> self;
+    std::thread::id thread = std::this_thread::get_id();
+    std::atomic<bool> open{true};
+};
+
+void AdsManager::Answer(const std::shared_ptr<AnswerWindow>& window,
+                        std::function<void(AdsManager&)> action) {
+    const Platform::Handle<AdsManager> self = window->self;
+    if (window->open && std::this_thread::get_id() == window->thread) {
+        if (AdsManager* live = self.Get()) action(*live);
+        return;
+    }
+    Utility::EventExecutor::ExecuteInUpdate(self, [self, action = std::move(action)] {
+        if (AdsManager* live = self.Get()) action(*live);
+    });
 }
 
 void AdsManager::OnSecondNetworkComplete(const std::vector<Platform::Sdk::AdapterStatus>& adapters) {
@@ -375,7 +481,8 @@ void AdsManager::Hide_Banner() {
 }
 
 bool AdsManager::FullScreenLoaded(const AdSlotHandle& slot) const {
-    if (slot.State() != AdState::Ready || !m_services.mediation) return false;
+    if (slot.State() != AdState::Ready || !m_services.mediation || UnitBlocked(slot.Type(), slot.Id()))
+        return false;
     const std::string& unit = Unit(slot.Type(), slot.Id());
     return slot.Type() == AdType::Interstitial ? m_services.mediation->IsInterstitialReady(unit)
                                                : m_services.mediation->IsRewardedReady(unit);
@@ -395,10 +502,13 @@ AdSlotHandle* AdsManager::BestHandle(std::initializer_list<AdSlotHandle*> slots,
 
 bool AdsManager::IsReady_Rewarded() const {
     if (!m_initialized || m_showing != nullptr) return false;
-    return m_rewarded_handle_max.CanShowAd() || m_rewarded_handle_max_2.CanShowAd() ||
-           (m_services.mediation &&
-            (m_services.mediation->IsInterstitialReady(m_services.settings.ADUNIT_INTERSTITIAL_MAX) ||
-             m_services.mediation->IsInterstitialReady(m_services.settings.ADUNIT_INTERSTITIAL_MAX_2)));
+    // A loaded interstitial can stand in, unless the ad-quality SDK blocked it.
+    const auto substitute = [this](int id) {
+        return m_services.mediation && !UnitBlocked(AdType::Interstitial, id) &&
+               m_services.mediation->IsInterstitialReady(Unit(AdType::Interstitial, id));
+    };
+    return m_rewarded_handle_max.CanShowAd() || m_rewarded_handle_max_2.CanShowAd() || substitute(1) ||
+           substitute(2);
 }
 
 void AdsManager::StartShow(AdSlotHandle& slot) {
@@ -587,10 +697,44 @@ std::string AdsManager::Floor(const AdSlotHandle& first, int noFillCount) const 
 }
 
 void AdsManager::LoadInterstitial(int id) {
-    const std::string& unit = Unit(AdType::Interstitial, id);
+    const std::string floor =
+        id == 2 ? Floor(m_interstitial_handle_max, m_interstitial_max_2_no_fill_count) : std::string();
     AdsLogger::Log(fmt::format("Loading interstitial for adunit = {0}", id));
-    if (id == 2) {
-        const std::string floor = Floor(m_interstitial_handle_max, m_interstitial_max_2_no_fill_count);
+    // The first load of each slot in a run waits for its pre-bid, whatever its answer.
+    bool& triggered = id == 2 ? m_interstitial_aps_triggered_2 : m_interstitial_aps_triggered;
+    if (triggered || !m_services.headerBidding) {
+        MediationLoadInterstitial(id, floor);
+        return;
+    }
+    triggered = true;
+    AdsLogger::Log("[Amazon][Interstitial] Interstitial Request Ad");
+    const std::string unit = Unit(AdType::Interstitial, id);
+    const auto window = std::make_shared<AnswerWindow>(*this);
+    Platform::Sdk::PreBidCallbacks callbacks;
+    callbacks.onSuccess = [window, id, unit, floor](const Platform::Sdk::PreBidResponse& response) {
+        Answer(window, [id, unit, floor, response](AdsManager& live) {
+            AdsLogger::Log(fmt::format("[Amazon][Interstitial] Interstitial ({0}) Ad loaded!!", id));
+            live.m_services.mediation->SetLocalExtraParameter(unit, "amazon_ad_response", response);
+            live.MediationLoadInterstitial(id, floor);
+        });
+    };
+    callbacks.onFailure = [window, id, unit, floor](const Platform::Sdk::PreBidError& error) {
+        Answer(window, [id, unit, floor, error](AdsManager& live) {
+            AdsLogger::LogWarning(fmt::format(
+                "[Amazon][Interstitial] Interstitial ({0}) ad load failed = {1}", id, error.message));
+            live.m_services.mediation->SetLocalExtraParameter(unit, "amazon_ad_error", error);
+            live.MediationLoadInterstitial(id, floor);
+        });
+    };
+    const Platform::Sdk::PreBidRequestId request = m_services.headerBidding->RequestInterstitialPreBid(
+        m_services.settings.ADUNIT_INTERSTITIAL_AMAZON, std::move(callbacks));
+    window->open = false;
+    (id == 2 ? m_interstitial_aps_2 : m_interstitial_aps) = request;
+}
+
+void AdsManager::MediationLoadInterstitial(int id, const std::string& floor) {
+    const std::string& unit = Unit(AdType::Interstitial, id);
+    if (!floor.empty()) {
         m_services.mediation->SetUnitExtraParameter(unit, "disable_auto_retries", "true");
         m_services.mediation->SetUnitExtraParameter(unit, "jC7Fp", floor);
         AdsLogger::Log(fmt::format("Loading ({0}) INTERSTITIAL with floor = {1}", id, floor));
@@ -612,7 +756,49 @@ void AdsManager::LoadRewarded(int id) {
 }
 
 void AdsManager::LoadBanner() {
-    m_services.mediation->CreateBanner(m_services.settings.ADUNIT_BANNER_MAX);
+    if (!m_services.headerBidding) {
+        CreateBannerUnit();
+        return;
+    }
+    const AdsSettings& units = m_services.settings;
+    const bool tablet = m_services.mediation->IsTablet();
+    const BannerSize size = tablet ? AMAZON_BANNER_SIZE_TABLET : AMAZON_BANNER_SIZE_MOBILE;
+    if (m_banner_aps != 0) m_services.headerBidding->DisposePreBid(m_banner_aps);
+    m_banner_aps = 0;
+    AdsLogger::Log("[Amazon] Request Banner!");
+    const std::uint64_t generation = ++m_banner_aps_generation;
+    const auto window = std::make_shared<AnswerWindow>(*this);
+    Platform::Sdk::PreBidCallbacks callbacks;
+    callbacks.onSuccess = [window, generation](const Platform::Sdk::PreBidResponse& response) {
+        Answer(window, [generation, response](AdsManager& live) {
+            if (generation != live.m_banner_aps_generation) return; // a pre-bid a newer load replaced
+            AdsLogger::Log("[Amazon] Banner Ad Loaded!!");
+            live.m_services.mediation->SetLocalExtraParameter(live.m_services.settings.ADUNIT_BANNER_MAX,
+                                                              "amazon_ad_response", response);
+            live.CreateBannerUnit();
+        });
+    };
+    callbacks.onFailure = [window, generation](const Platform::Sdk::PreBidError& error) {
+        Answer(window, [generation, error](AdsManager& live) {
+            if (generation != live.m_banner_aps_generation) return;
+            AdsLogger::LogWarning("[Amazon] Banner Ad LoadFailed = " + error.message);
+            live.m_services.mediation->SetLocalExtraParameter(live.m_services.settings.ADUNIT_BANNER_MAX,
+                                                              "amazon_ad_error", error);
+            live.CreateBannerUnit();
+        });
+    };
+    const Platform::Sdk::PreBidRequestId request = m_services.headerBidding->RequestBannerPreBid(
+        size.width, size.height,
+        tablet ? units.ADUNIT_BANNER_AMAZON_TABLET : units.ADUNIT_BANNER_AMAZON_MOBILE, std::move(callbacks));
+    window->open = false;
+    m_banner_aps = request;
+}
+
+void AdsManager::CreateBannerUnit() {
+    const std::string& unit = m_services.settings.ADUNIT_BANNER_MAX;
+    if (m_services.quality && InAdQualityGroup())
+        m_services.quality->WatchBanner(unit, std::string(BANNER_POSITION));
+    m_services.mediation->CreateBanner(unit);
 }
 
 AdSlotHandle* AdsManager::FullScreenSlot(const std::string& unit) {

@@ -15,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/TimerService.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/AdQualitySdk.h"
 
 namespace Torvane::Ads {
 
@@ -29,6 +30,13 @@ struct AdsSettings {
     std::string ADUNIT_REWARDED_MAX_2;
     // The header-bidding SDK's application key: a credential, never logged.
     std::string AMAZON_APPID;
+    // The header-bidding slots: the banner's on phones and tablets, and the one both interstitials use.
+    std::string ADUNIT_BANNER_AMAZON_MOBILE;
+    std::string ADUNIT_BANNER_AMAZON_TABLET;
+    std::string ADUNIT_INTERSTITIAL_AMAZON;
+    // The ad-quality SDK's two keys, passed in this order: credentials, never logged.
+    std::string AppHarbrAPIKey_Android;
+    std::string AppHarbrAPIKey_IOS;
 
     // The asset's values; a missing or malformed asset leaves every unit empty with one warning.
     static AdsSettings Load();
@@ -56,6 +64,14 @@ public:
     static constexpr double MAX_IMPRESSION_REVENUE = 3.0;
     static constexpr int BANNER_MIN_GAMES_PLAYED = 3;
     static constexpr std::string_view CURRENCY_USD = "USD";
+    struct BannerSize {
+        int width;
+        int height;
+    };
+    static constexpr BannerSize AMAZON_BANNER_SIZE_MOBILE{320, 50};
+    static constexpr BannerSize AMAZON_BANNER_SIZE_TABLET{728, 90};
+    // Where the ad-quality SDK is told each banner sits.
+    static constexpr std::string_view BANNER_POSITION = "BottomCenter";
 
     struct Services {
         std::shared_ptr<Platform::Sdk::IAdMediationSdk> mediation;
@@ -65,6 +81,8 @@ public:
         // The screen part of the banner rule; none: the banner shows on the game and replay screens
         // while the reward offer is not open.
         std::function<bool()> bannerConditions;
+        // Watches the units for the players of group B of the ad-quality test; none: nobody is watched.
+        std::shared_ptr<Platform::Sdk::IAdQualitySdk> quality;
     };
 
     explicit AdsManager(Services services);
@@ -111,6 +129,10 @@ public:
     void RegisterPaidEvent(AdType _adType, const std::string& _adPlatform, const Platform::Sdk::AdInfo& _info,
                            const std::string& _currencyCode);
 
+    // The player is in group B of the ad-quality test: the ad-quality SDK starts and is asked.
+    static bool InAdQualityGroup();
+    void InitAppHarbr();
+
     bool Initialized() const { return m_initialized; }
     bool Initializing() const { return m_initializing; }
     AdSlotHandle& InterstitialSlot(int id) {
@@ -141,6 +163,15 @@ private:
     void LoadInterstitial(int id);
     void LoadRewarded(int id);
     void LoadBanner();
+    void MediationLoadInterstitial(int id, const std::string& floor);
+    void CreateBannerUnit();
+    // The header bidder answers once, on any thread or before its request returns: `Answer` runs the
+    // handling at once in the latter case, else on the main thread.
+    struct AnswerWindow;
+    static void Answer(const std::shared_ptr<AnswerWindow>& window, std::function<void(AdsManager&)> action);
+    bool UnitBlocked(AdType type, int id) const;
+    void OnAdQualityInitialized(const std::optional<std::string>& error);
+    void OnAdBlocked(const Platform::Sdk::AdBlockedIncident& incident);
     void OnInterstitialLoaded(const std::string& unit, const Platform::Sdk::AdInfo& info);
     void OnInterstitialLoadFailed(const std::string& unit, const Platform::Sdk::AdError& error);
     void OnRewardedLoaded(const std::string& unit, const Platform::Sdk::AdInfo& info);
@@ -169,6 +200,15 @@ private:
     AdSlotHandle m_banner_handle_max;
     int m_interstitial_max_2_no_fill_count = 0;
     int m_rewarded_max_2_no_fill_count = 0;
+    // The header-bidding requests: each interstitial slot's pre-bid is made once per run; every banner
+    // load makes a new pre-bid, and an answer to an older one is ignored.
+    Platform::Sdk::PreBidRequestId m_interstitial_aps = 0;
+    Platform::Sdk::PreBidRequestId m_interstitial_aps_2 = 0;
+    bool m_interstitial_aps_triggered = false;
+    bool m_interstitial_aps_triggered_2 = false;
+    Platform::Sdk::PreBidRequestId m_banner_aps = 0;
+    std::uint64_t m_banner_aps_generation = 0;
+    bool m_adQualityStarted = false;
     // Runtime seconds until which no plain interstitial shows (memory only).
     double m_interstitial_cooldown_until = 0.0;
     bool m_interstitial_rewarded = false;

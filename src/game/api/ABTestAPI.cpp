@@ -104,7 +104,8 @@ void ABTestAPI::ProcessABTests(bool sendToServer) {
             }
             Platform::Log::Info(fmt::format("[ABTestAPI] AB TEST: {0} ({1}) | GROUP: {2} | FINISHED: {3}",
                                             name, static_cast<int>(test.TestId),
-                                            ABGroupUtility::GroupName(test.Group), record->IsFinished));
+                                            ABGroupUtility::GroupName(test.Group),
+                                            record->IsFinished ? "True" : "False"));
             SaveTest(test);
             saved = true;
             SendIfDue(test, *record, sendToServer);

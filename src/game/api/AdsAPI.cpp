@@ -21,8 +21,15 @@ using Utility::TimeOfDay::DateTime;
 using Utility::TimeOfDay::DateTimeUtility;
 
 void AdsAPI::Start() {
-    if (DataManager::HasInstance() && DataManager::adsData().revenue_pending_banners > 0.0)
-        CallAPI_AdRevenue(0.0);
+    StartRoutine(I_FlushPendingAtStart(), "AdsAPI");
+}
+
+Platform::Routine AdsAPI::I_FlushPendingAtStart() {
+    // The game scene starts before the loader reads the ads data; until then the pending amount reads 0.
+    while (!DataManager::IsFullyLoaded()) co_await Platform::NextFrame{};
+    if (DataManager::adsData().revenue_pending_banners <= 0.0) co_return;
+    while (!NetworkManager::IsOnline() || !DataManager::userData().IsValid()) co_await Platform::NextFrame{};
+    CallAPI_AdRevenue(0.0);
 }
 
 void AdsAPI::AddPendingBannerRevenue(double revenue) {

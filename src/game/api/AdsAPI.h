@@ -4,6 +4,7 @@
 
 #include "game/data/containers/AdsData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/io/Json.h"
 
 namespace Torvane::API {
@@ -30,9 +31,12 @@ public:
     double PendingInFlight() const { return m_pendingInFlight; }
 
 protected:
+    // Banner revenue left pending by an earlier run goes out once the stored data are loaded and a valid
+    // user can reach the server.
     void Start() override;
 
 private:
+    Platform::Routine I_FlushPendingAtStart();
     void OnReportDone(double pendingSent, double impressionRevenue, bool logged);
 
     double m_pendingInFlight = 0.0;

@@ -243,7 +243,8 @@ GameScene BuildGameScene(Platform::Scene& scene, const GameServices& services) {
                                       services.sdk.headerBidding,
                                       services.sdk.secondNetwork,
                                       Ads::AdsSettings::Load(),
-                                      {}};
+                                      {},
+                                      services.sdk.adQuality};
         built.ads = HandleOf(scene.CreateObject("AdsManager").AddComponent<Ads::AdsManager>(std::move(ads)));
     }
     // 14. The data set-up after the start-up's hand-over: the saved game of slot 0, or the main menu. The

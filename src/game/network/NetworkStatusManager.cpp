@@ -80,7 +80,7 @@ Platform::Routine NetworkStatusManager::I_CheckConnection() {
         // Frame by frame rather than a condition wait: g++ 12 mishandles a capturing lambda inside co_await.
         while (!probe.IsCompleted()) co_await Platform::NextFrame{};
         const bool connected = probe.IsCompletedSuccessfully() && probe.Result();
-        LogLine(fmt::format("[NetworkStatusManager] Connetion result: {0}", connected));
+        LogLine(fmt::format("[NetworkStatusManager] Connetion result: {0}", connected ? "True" : "False"));
         if (connected) {
             retries = 0;
             if (!m_isConnected) {

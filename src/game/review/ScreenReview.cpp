@@ -2,6 +2,7 @@
 
 #include "engine/ChessBoard.h"
 #include "engine/ChessTypes.h"
+#include "game/ads/house/HouseAdViews.h"
 #include "game/app/GameScene.h"
 #include "game/app/ScreenRegistry.h"
 #include "game/consent/ConsentManager.h"
@@ -25,6 +26,7 @@
 #include "game/localization/ApplicationLanguage.h"
 #include "game/rewards/RewardsManager.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/theme/Theme.h"
 #include "game/unlockables/UnlockeablesController.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -35,6 +37,7 @@
 #include "platform/io/PreferenceStore.h"
 #include "platform/present/SceneDrawer.h"
 #include "platform/render/HeadlessRenderer.h"
+#include "platform/sdk/HouseAdNetwork.h"
 #include "platform/ui/Screen.h"
 
 #include <atomic>
@@ -124,8 +127,57 @@ struct ScreenSizeScope {
     ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
 };
 
+// The house ads over the screens they cover: the banner strip under the game and the replay screens of a
+// player with three games played (their bottom bars lifted above it), and the two full-screen ads over a
+// game, the interstitial once its close button is up.
+struct AdShot {
+    const char* name;
+    UI::ScreenType under;
+    Platform::Sdk::HouseAdFormat format;
+    Ads::House::Creative creative;
+};
+constexpr AdShot AD_SHOTS[] = {
+    {"HouseAdBanner", UI::ScreenType::Game, Platform::Sdk::HouseAdFormat::Banner,
+     Ads::House::Creative::PuzzleOfTheDay},
+    {"HouseAdBannerReplay", UI::ScreenType::GameView, Platform::Sdk::HouseAdFormat::Banner,
+     Ads::House::Creative::Race},
+    {"HouseAdInterstitial", UI::ScreenType::Game, Platform::Sdk::HouseAdFormat::Interstitial,
+     Ads::House::Creative::Lesson},
+    {"HouseAdRewarded", UI::ScreenType::Game, Platform::Sdk::HouseAdFormat::Rewarded,
+     Ads::House::Creative::PuzzleOfTheDay},
+};
+
+const AdShot* FindAdShot(std::string_view name) {
+    for (const AdShot& shot : AD_SHOTS)
+        if (name == shot.name) return &shot;
+    return nullptr;
+}
+
+template <class View>
+View* FindView(Platform::HeadlessHarness& harness, const char* name) {
+    Platform::GameObject* object = harness.GetRuntime().FindObjectByName(name);
+    return object != nullptr ? object->GetComponent<View>() : nullptr;
+}
+
+Platform::Result<void> OpenHouseAd(Platform::HeadlessHarness& harness, const AdShot& shot) {
+    if (shot.format == Platform::Sdk::HouseAdFormat::Banner) {
+        auto* banner = FindView<Ads::House::HouseBannerView>(harness, "HouseBannerView");
+        if (banner == nullptr) return Platform::Error{"the game scene has no house banner"};
+        banner->Open(shot.creative);
+        harness.RunFor(SETTLE_SECONDS);
+        return Platform::Success();
+    }
+    auto* view = FindView<Ads::House::HouseFullScreenAdView>(harness, "HouseFullScreenAdView");
+    if (view == nullptr) return Platform::Error{"the game scene has no house full-screen ad"};
+    const bool rewarded = shot.format == Platform::Sdk::HouseAdFormat::Rewarded;
+    view->Open(shot.creative, rewarded, [](bool) {});
+    harness.RunFor(rewarded ? SETTLE_SECONDS
+                            : Ads::House::HouseFullScreenAdView::INTERSTITIAL_CLOSE_DELAY + 0.2);
+    return Platform::Success();
+}
+
 Platform::Result<void> Check(const ReviewShot& shot) {
-    if (!App::ScreenTypeOfName(shot.screen))
+    if (!App::ScreenTypeOfName(shot.screen) && FindAdShot(shot.screen) == nullptr)
         return Platform::Error{fmt::format("no screen named {}", shot.screen)};
     if (!Localization::FindLanguage(shot.language))
         return Platform::Error{fmt::format("no texts in the language {}", shot.language)};
@@ -240,6 +292,7 @@ void StartSampleGame(Platform::HeadlessHarness& harness) {
 std::vector<std::string> ReviewScreenNames() {
     std::vector<std::string> names;
     for (const App::ScreenRegistration& row : App::ScreenRegistry()) names.emplace_back(row.name);
+    for (const AdShot& shot : AD_SHOTS) names.emplace_back(shot.name);
     return names;
 }
 
@@ -249,7 +302,8 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot) {
 
 Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& sample) {
     if (Platform::Result<void> valid = Check(shot); !valid) return valid;
-    const UI::ScreenType type = *App::ScreenTypeOfName(shot.screen);
+    const AdShot* adShot = FindAdShot(shot.screen);
+    const UI::ScreenType type = adShot != nullptr ? adShot->under : *App::ScreenTypeOfName(shot.screen);
 
     ScratchFolder folder;
     const ScreenSizeScope size(shot.width, shot.height);
@@ -259,6 +313,14 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& 
     services.preferences = std::make_shared<Platform::PreferenceStore>(folder.Path() / "preferences.json");
     services.audio = std::make_shared<Platform::AudioEngine>(std::make_shared<Platform::NullAudioBackend>());
     services.app = {"review", shot.language};
+    if (adShot != nullptr) {
+        // The house network draws the ads; without a consent flow it never loads any of its own.
+        Platform::Sdk::HouseAdSettings ads;
+        ads.tablet = UI::Theme::IsTabletShape(shot.width, shot.height);
+        auto house = std::make_shared<Platform::Sdk::HouseAdNetwork>(ads);
+        services.sdk.mediation = house;
+        services.sdk.house = house;
+    }
     App::RegisterGameScene(harness.Scenes(), App::GAME_SCENE, std::move(services));
     if (!harness.Scenes().LoadScene(std::string(App::GAME_SCENE)))
         return Platform::Error{"the game scene did not load"};
@@ -296,6 +358,8 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& 
         user.ReloadDPHash();
     }
     GiveProgressSamples(type);
+    if (adShot != nullptr && Data::DataManager::HasInstance())
+        Data::DataManager::userData().Stats().initialGamesPlayed = 3;
     if (!screens->isDisplayingScreen(type, false)) screens->ShowScreen(type);
     harness.RunFor(sample.seconds >= 0.0                       ? sample.seconds
                    : type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS
@@ -303,6 +367,8 @@ Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& 
                                                                : SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};
+    if (adShot != nullptr)
+        if (Platform::Result<void> opened = OpenHouseAd(harness, *adShot); !opened) return opened;
 
     Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
         Platform::HeadlessRenderer::Create(shot.width, shot.height);

@@ -31,7 +31,8 @@ struct ReviewSample {
 inline constexpr int MIN_SIDE = 64;
 inline constexpr int MAX_SIDE = 8192;
 
-// The names of every registered screen and dialog, in the registry's order.
+// The names of every registered screen and dialog, in the registry's order, then the house ads over the
+// screens they cover ("HouseAdBanner", "HouseAdBannerReplay", "HouseAdInterstitial", "HouseAdRewarded").
 std::vector<std::string> ReviewScreenNames();
 
 // Builds the game scene headless on a fresh data folder of its own (the player's files are never read or

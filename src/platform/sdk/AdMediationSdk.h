@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Torvane::Platform::Sdk {
@@ -40,6 +42,21 @@ struct AdMediationCallbacks {
     std::function<void(const std::string&, const AdInfo&)> onBannerRevenuePaid;
 };
 
+// A pre-bid of the header-bidding SDK: the price it bid and the slot it bid for.
+struct PreBidResponse {
+    std::string slotId;
+    double price = 0.0;
+    std::string bidId;
+};
+
+struct PreBidError {
+    std::string message;
+};
+
+// An object handed to the mediation SDK with one unit's next load ("amazon_ad_response" /
+// "amazon_ad_error").
+using LocalExtraValue = std::variant<PreBidResponse, PreBidError>;
+
 // The ad mediation SDK. Main thread calls; callbacks on any thread, never inside the call that caused them.
 class IAdMediationSdk {
 public:
@@ -55,6 +72,9 @@ public:
     virtual void SetExtraParameter(const std::string& key, const std::string& value) = 0;
     virtual void SetUnitExtraParameter(const std::string& adUnit, const std::string& key,
                                        const std::string& value) = 0;
+    // An object for one banner or interstitial unit.
+    virtual void SetLocalExtraParameter(const std::string& adUnit, const std::string& key,
+                                        const LocalExtraValue& value) = 0;
     virtual void LoadInterstitial(const std::string& adUnit) = 0;
     virtual bool IsInterstitialReady(const std::string& adUnit) const = 0;
     virtual void ShowInterstitial(const std::string& adUnit) = 0;
@@ -67,13 +87,29 @@ public:
     virtual void DestroyBanner(const std::string& adUnit) = 0;
 };
 
-// The header-bidding SDK (only its start here) and the second ad network.
+// Names one pre-bid request of the header-bidding SDK; 0 is none.
+using PreBidRequestId = std::uint64_t;
+
+struct PreBidCallbacks {
+    std::function<void(const PreBidResponse&)> onSuccess;
+    std::function<void(const PreBidError&)> onFailure;
+};
+
+// The header-bidding SDK: pre-bids for the mediation SDK as the bidding network, answered once each (on
+// any thread, never inside the call). A disposed request answers no more. Main thread calls.
 class IHeaderBiddingSdk {
 public:
     virtual ~IHeaderBiddingSdk() = default;
     // May throw when the key is refused.
     virtual void Initialize(const std::string& appKey) = 0;
+    virtual PreBidRequestId RequestBannerPreBid(int width, int height, const std::string& slotId,
+                                                PreBidCallbacks callbacks) = 0;
+    virtual PreBidRequestId RequestInterstitialPreBid(const std::string& slotId,
+                                                      PreBidCallbacks callbacks) = 0;
+    virtual void DisposePreBid(PreBidRequestId request) = 0;
 };
+
+// The second ad network.
 
 struct AdapterStatus {
     std::string name;

@@ -3,11 +3,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TimerService.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace Torvane::Platform::Sdk {
 
-HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings) : m_settings(settings), m_random(m_settings.seed) {}
+HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings)
+    : m_settings(std::move(settings)), m_random(m_settings.seed), m_qualityRandom(m_settings.qualitySeed) {}
 
 void HouseAdNetwork::Later(double delay, std::function<void(HouseAdNetwork&)> action) {
     Runtime* runtime = Runtime::TryCurrent();
@@ -49,6 +51,83 @@ void HouseAdNetwork::SetUnitExtraParameter(const std::string& adUnit, const std:
     m_unitExtras[adUnit][key] = value;
 }
 
+void HouseAdNetwork::SetLocalExtraParameter(const std::string& adUnit, const std::string& key,
+                                            const LocalExtraValue& value) {
+    m_localExtras[adUnit].insert_or_assign(key, value);
+}
+
+const LocalExtraValue* HouseAdNetwork::LocalExtra(const std::string& adUnit, const std::string& key) const {
+    const auto unit = m_localExtras.find(adUnit);
+    if (unit == m_localExtras.end()) return nullptr;
+    const auto found = unit->second.find(key);
+    return found == unit->second.end() ? nullptr : &found->second;
+}
+
+PreBidRequestId HouseAdNetwork::RequestBannerPreBid(int width, int height, const std::string& slotId,
+                                                    PreBidCallbacks callbacks) {
+    return StartPreBid({slotId, width, height}, std::move(callbacks));
+}
+
+PreBidRequestId HouseAdNetwork::RequestInterstitialPreBid(const std::string& slotId,
+                                                          PreBidCallbacks callbacks) {
+    return StartPreBid({slotId, 0, 0}, std::move(callbacks));
+}
+
+PreBidRequestId HouseAdNetwork::StartPreBid(const PreBid& request, PreBidCallbacks callbacks) {
+    const PreBidRequestId id = ++m_lastPreBid;
+    m_preBids.push_back(request);
+    m_livePreBids.insert(id);
+    auto answer = [id, slotId = request.slotId, callbacks = std::move(callbacks)](HouseAdNetwork& self) {
+        if (self.m_livePreBids.erase(id) == 0) return; // disposed
+        if (self.m_settings.preBidEcpm > 0.0) {
+            const PreBidResponse response{slotId, self.m_settings.preBidEcpm / 1000.0,
+                                          "house-bid-" + std::to_string(id)};
+            if (callbacks.onSuccess) self.Deliver([&] { callbacks.onSuccess(response); });
+        } else {
+            const PreBidError error{"the house network made no pre-bid for " + slotId};
+            if (callbacks.onFailure) self.Deliver([&] { callbacks.onFailure(error); });
+        }
+    };
+    if (m_settings.preBidLatency <= 0.0)
+        answer(*this);
+    else
+        Later(m_settings.preBidLatency, std::move(answer));
+    return id;
+}
+
+void HouseAdNetwork::InitializeQuality(const AdQualityConfig& config) {
+    m_qualityAsked = true;
+    m_qualityConfig = config;
+    Later(m_settings.initDelay, [](HouseAdNetwork& self) {
+        std::optional<std::string> error;
+        if (!self.m_settings.qualityInitError.empty())
+            error = self.m_settings.qualityInitError;
+        else if (self.m_qualityConfig.firstKey.empty() || self.m_qualityConfig.secondKey.empty())
+            error = "a key of the configuration is missing";
+        self.m_qualityStarted = !error;
+        const auto& done = self.m_quality.onInitialized;
+        if (done) self.Deliver([&] { done(error); });
+    });
+}
+
+std::string HouseAdNetwork::WatchedBannerPosition(const std::string& adUnit) const {
+    const auto found = m_watchedBanners.find(adUnit);
+    return found == m_watchedBanners.end() ? std::string() : found->second;
+}
+
+bool HouseAdNetwork::Watched(Format format, const std::string& adUnit) const {
+    if (!m_qualityStarted) return false;
+    const auto listed = [&adUnit](const std::vector<std::string>& units) {
+        return std::find(units.begin(), units.end(), adUnit) != units.end();
+    };
+    switch (format) {
+    case Format::Interstitial: return listed(m_qualityConfig.interstitialUnits);
+    case Format::Rewarded: return listed(m_qualityConfig.rewardedUnits);
+    case Format::Banner: return m_watchedBanners.contains(adUnit);
+    }
+    return false;
+}
+
 std::string HouseAdNetwork::ExtraParameter(const std::string& key) const {
     const auto found = m_extras.find(key);
     return found == m_extras.end() ? std::string() : found->second;
@@ -69,10 +148,18 @@ int HouseAdNetwork::IntegerPreference(const std::string& key) const {
 void HouseAdNetwork::StartLoad(Format format, const std::string& adUnit) {
     m_loads.push_back({adUnit, UnitParameter(adUnit, "jC7Fp")});
     m_ready.erase(adUnit);
+    m_blocked.erase(adUnit);
     const auto forced = m_unitFills.find(adUnit);
     const bool drawn = m_random.Value() < static_cast<float>(m_settings.fillRate);
     const bool fills = forced != m_unitFills.end() ? forced->second : drawn;
-    Later(m_settings.loadLatency, [format, adUnit, fills](HouseAdNetwork& self) {
+    // The watcher judges the ad as it is loaded; its draw does not change the fill's.
+    bool blocked = false;
+    if (fills && Watched(format, adUnit)) {
+        const auto forcedBlock = m_unitBlocked.find(adUnit);
+        const bool drawnBlock = m_qualityRandom.Value() < static_cast<float>(m_settings.blockRate);
+        blocked = forcedBlock != m_unitBlocked.end() ? forcedBlock->second : drawnBlock;
+    }
+    Later(m_settings.loadLatency, [format, adUnit, fills, blocked](HouseAdNetwork& self) {
         const AdMediationCallbacks& callbacks = self.m_callbacks;
         if (!fills) {
             const AdError error{self.m_settings.failCode, "the house network has no ad for this unit"};
@@ -88,6 +175,14 @@ void HouseAdNetwork::StartLoad(Format format, const std::string& adUnit) {
                              : format == Format::Rewarded   ? callbacks.onRewardedLoaded
                                                             : callbacks.onBannerLoaded;
         if (loaded) self.Deliver([&] { loaded(adUnit, info); });
+        if (!blocked) return;
+        self.m_blocked.insert(adUnit);
+        const AdBlockedIncident incident{format == Format::Interstitial ? AdQualityFormat::Interstitial
+                                         : format == Format::Rewarded   ? AdQualityFormat::Rewarded
+                                                                        : AdQualityFormat::Banner,
+                                         adUnit, true};
+        const auto& onBlocked = self.m_quality.onAdBlocked;
+        if (onBlocked) self.Deliver([&] { onBlocked(incident); });
     });
 }
 
@@ -110,7 +205,8 @@ AdInfo HouseAdNetwork::Impression(const std::string& adUnit) {
 }
 
 void HouseAdNetwork::ShowBanner(const std::string& adUnit) {
-    if (!m_ready.contains(adUnit) || m_bannerShown == adUnit) return;
+    // A banner the watcher blocked never reaches the screen.
+    if (!m_ready.contains(adUnit) || m_blocked.contains(adUnit) || m_bannerShown == adUnit) return;
     m_bannerShown = adUnit;
     if (m_presenter) m_presenter->ShowBanner(adUnit);
     const AdInfo info = Impression(adUnit);

@@ -82,6 +82,13 @@ SdkSettings SdkSettings::Parse(std::string_view text) {
     Read(ads, "ecpm", settings.ads.ecpm);
     Read(ads, "seed", settings.ads.seed);
     Read(ads, "tablet", settings.ads.tablet);
+    Read(ads, "preBidEcpm", settings.ads.preBidEcpm);
+    Read(ads, "preBidLatencySeconds", settings.ads.preBidLatency);
+    const OrderedJson& quality = Section(root, "adQuality");
+    Read(quality, "provider", settings.adQualityProvider);
+    Read(quality, "blockRate", settings.ads.blockRate);
+    Read(quality, "seed", settings.ads.qualitySeed);
+    Read(quality, "initError", settings.ads.qualityInitError);
     const OrderedJson& texts = Section(consent, "texts");
     Read(texts, "title", dialog.title);
     Read(texts, "body", dialog.body);
@@ -123,6 +130,7 @@ SdkProviders CreateProviders(const SdkSettings& settings, const std::filesystem:
         providers.headerBidding = house;
         providers.secondNetwork = house;
         providers.house = house;
+        if (settings.adQualityProvider == "house") providers.adQuality = house;
     }
     return providers;
 }

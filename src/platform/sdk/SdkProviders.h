@@ -23,10 +23,11 @@ struct SdkProviders {
     std::shared_ptr<IAttributionSdk> attribution;
     std::shared_ptr<IAdvertisingIdService> advertisingId;
     std::shared_ptr<IConsentPlatform> consent;
-    // The ad SDKs; on the desktop one house network serves all three.
+    // The ad SDKs; on the desktop one house network serves all four.
     std::shared_ptr<IAdMediationSdk> mediation;
     std::shared_ptr<IHeaderBiddingSdk> headerBidding;
     std::shared_ptr<ISecondAdNetwork> secondNetwork;
+    std::shared_ptr<IAdQualitySdk> adQuality;
     // The house network behind the three when it serves them: the game hands it the creatives' presenter.
     std::shared_ptr<HouseAdNetwork> house;
 };
@@ -41,6 +42,8 @@ struct SdkSettings {
     std::string advertisingIdProvider = "install";
     std::string consentProvider = "dialog";
     std::string adsProvider = "house";
+    // The ad-quality watcher: "house" (on the house network, when it serves the ads) or "none".
+    std::string adQualityProvider = "house";
     // Relative to the data folder.
     std::string reportsFolder = "Reports";
     FileReportSettings reports;

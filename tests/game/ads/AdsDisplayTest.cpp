@@ -91,6 +91,10 @@ public:
                                const std::string& value) override {
         m_inner->SetUnitExtraParameter(unit, key, value);
     }
+    void SetLocalExtraParameter(const std::string& unit, const std::string& key,
+                                const Platform::Sdk::LocalExtraValue& value) override {
+        m_inner->SetLocalExtraParameter(unit, key, value);
+    }
     void LoadInterstitial(const std::string& unit) override { m_inner->LoadInterstitial(unit); }
     bool IsInterstitialReady(const std::string& unit) const override {
         return m_inner->IsInterstitialReady(unit);
@@ -112,8 +116,8 @@ private:
 // manual clock.
 class AdsDisplayTest : public ReportsFixture {
 protected:
-    void Start(HouseAdSettings settings = Fast(), const std::function<void(HouseAdNetwork&)>& setUp = {},
-               bool sayTwice = false) {
+    void Start(const HouseAdSettings& settings = Fast(),
+               const std::function<void(HouseAdNetwork&)>& setUp = {}, bool sayTwice = false) {
         house = std::make_shared<HouseAdNetwork>(settings);
         house->SetPresenter(presenter);
         if (sayTwice) mediation = std::make_shared<TwiceSayingMediation>(house);

@@ -15,7 +15,7 @@ using Platform::Sdk::HouseAdSettings;
 // The ad manager on the house network, started by the consent flow (platform off) on the manual clock.
 class AdsTest : public ReportsFixture {
 protected:
-    void StartAds(HouseAdSettings settings) {
+    void StartAds(const HouseAdSettings& settings) {
         house = std::make_shared<HouseAdNetwork>(settings);
         StartReports();
         units = Ads::AdsSettings::Load();

@@ -193,9 +193,9 @@ protected:
                                       Consent::ConsentManager::Services{consent, flowWithoutServer, true});
             if (house)
                 adsManager = &scene.CreateObject("AdsManager")
-                                  .AddComponent<Ads::AdsManager>(
-                                      Ads::AdsManager::Services{mediation ? mediation : house, house, house,
-                                                                Ads::AdsSettings::Load(), bannerScreens});
+                                  .AddComponent<Ads::AdsManager>(Ads::AdsManager::Services{
+                                      mediation ? mediation : house, house, house, Ads::AdsSettings::Load(),
+                                      bannerScreens, quality ? quality : house});
         });
         ASSERT_TRUE(harness->Scenes().LoadScene("Game"));
         readyListener = Consent::ConsentManager::ev_OnReady().Subscribe([this] { ++readyEvents; });
@@ -235,6 +235,9 @@ protected:
     // Set before StartReports: the mediation SDK in front of the house network (the house network itself
     // when unset).
     std::shared_ptr<Platform::Sdk::IAdMediationSdk> mediation;
+    // Set before StartReports: the ad-quality SDK in front of the house network (the house network itself
+    // when unset).
+    std::shared_ptr<Platform::Sdk::IAdQualitySdk> quality;
     // The screen part of the banner rule the ad manager is given; none: no screen carries a banner.
     std::function<bool()> bannerScreens = [] { return false; };
     Platform::Task<> analyticsStart;

@@ -61,6 +61,21 @@ TEST_F(RevenueTest, RevenueThatArrivesDuringAReportStaysPending) {
     EXPECT_NE(ReadSave("adsData").find("revenue_pending_banners"), std::string::npos);
 }
 
+// Banner revenue an earlier run left pending goes out in one report at the next start, once the loader has
+// read the ads data (the scene's services start before that, when the amount still reads 0).
+TEST_F(RevenueTest, RevenueLeftPendingByAnEarlierRunIsReportedOnceTheDataAreLoaded) {
+    WriteSave("adsData", R"({"revenue_pending_banners":0.004})");
+    StartWithUser();
+    EXPECT_EQ(server.Count("ad_revenue"), 0U);
+    Platform::Task<> loaded = Data::DataManager::Instance()->Initialize();
+    ASSERT_TRUE(StepUntil([&] { return loaded.IsCompleted(); }));
+    ASSERT_TRUE(StepUntil([&] { return server.Count("ad_revenue") == 1; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(server.Count("ad_revenue"), 1U);
+    EXPECT_EQ(LastRevenueSent(), "0.004000");
+    EXPECT_NEAR(Pending(), 0.0, 1e-12);
+}
+
 TEST_F(RevenueTest, AReportThatFailsOrCannotBeSentKeepsTheRevenue) {
     struct Case {
         EndpointBehaviour behaviour;

@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "engine/ChessBoard.h"
 #include "fixtures/TempFolder.h"
 #include "game/app/GameScene.h"
+#include "game/data/containers/UserInventory.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/screens/HorseRaceScreenData.h"
 #include "game/events/EventContainers.h"
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
+#include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/gameplay/data/ChessGameData.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/rewards/RewardsManager.h"
@@ -18,9 +22,11 @@
 #include "game/ui/events/EventPrizeCollectScreen.h"
 #include "game/ui/events/HorseRaceEventDialogs.h"
 #include "game/ui/events/HorseRaceEventScreen.h"
+#include "game/ui/events/PrizeParticles.h"
 #include "game/ui/events/RewardOfferScreen.h"
 #include "game/ui/screens/OfflineMenuScreen.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/ui/theme/ThemeSprites.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/HeadlessHarness.h"
@@ -82,6 +88,31 @@ protected:
         for (int game = 0; game < race.GetMaxEventScore(); ++game) race.ScorePlayerGame(true);
         EXPECT_EQ(race.status(), GameEventStatus::Finished);
     }
+    // A saved game of the play controller's slot, as a game under way leaves it.
+    static void SaveAGame() {
+        Gameplay::Data::ChessGameData record;
+        record.targetGameMode = Gameplay::GameMode::HumanVSAI;
+        record.fen = std::string(TorvaneEngine::ChessBoard::FEN_INITIAL_POSITION);
+        record.moves = {"e2e4"};
+        Data::DataManager::gamesData().SetGame(record);
+        ASSERT_TRUE(Data::DataManager::gamesData().Exists(0));
+    }
+
+    // The race screen opened from `from`, which the manager then answers as its last screen.
+    void OpenRaceFrom(ScreenType from) {
+        while (!screens->ActiveScreens().empty()) screens->CloseScreen(1);
+        screens->ShowScreen(ScreenType::MainMenu);
+        harness.RunFor(0.5);
+        if (from != ScreenType::MainMenu) {
+            screens->ChangeScreen(from);
+            harness.RunFor(0.5);
+        }
+        screens->ChangeScreen(ScreenType::HorseRaceEventScreen);
+        harness.RunFor(1.0);
+        ASSERT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, true));
+        ASSERT_EQ(screens->lastScreen(), from);
+    }
+
     UI::HorseRaceEventScreen* RaceScreen() const {
         return dynamic_cast<UI::HorseRaceEventScreen*>(
             screens->GetScreenRef(ScreenType::HorseRaceEventScreen));
@@ -428,6 +459,190 @@ TEST_P(EventScreens, TheHorsesRunToTheirScores) {
             << i;
     }
     EXPECT_EQ(positions[0].score, 2);
+}
+
+// Leaving the race for a game or for the prize drops the game on the board with its saved game, so the
+// next game counts for the race from its first move; a race opened from the overview of a finished game
+// keeps that game, whose replay the overview still offers.
+TEST_P(EventScreens, LeavingTheRaceDropsTheSavedGameUnlessItCameFromTheOverview) {
+    enum class Leave { NewGame, Claim, Collect };
+    struct Case {
+        const char* name;
+        ScreenType from;
+        Leave leave;
+        bool savedGameKept;
+    };
+    const Case cases[] = {
+        {"new game, from the menu", ScreenType::MainMenu, Leave::NewGame, false},
+        {"new game, from the overview", ScreenType::GameOverview, Leave::NewGame, true},
+        {"claim, from the menu", ScreenType::MainMenu, Leave::Claim, false},
+        {"claim, from the overview", ScreenType::GameOverview, Leave::Claim, true},
+        {"collect, from the menu", ScreenType::MainMenu, Leave::Collect, false},
+        {"collect, from the overview", ScreenType::GameOverview, Leave::Collect, true},
+    };
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    ASSERT_NE(race, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (race->status() != GameEventStatus::Running) {
+            ASSERT_TRUE(race->CanStartEvent());
+            race->JoinEvent();
+        }
+        if (c.leave != Leave::NewGame) WinTheRace(*race);
+        ASSERT_NO_FATAL_FAILURE(OpenRaceFrom(c.from));
+        UI::HorseRaceEventScreen* screen = RaceScreen();
+        ASSERT_NE(screen, nullptr);
+        SaveAGame();
+        screen->OnPlay();
+        if (c.leave == Leave::Collect) {
+            // The prize screen's own step, once it has collected.
+            ASSERT_TRUE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, true));
+            SaveAGame();
+            harness.RunFor(3.5);
+            auto* prize = dynamic_cast<UI::EventPrizeCollectScreen*>(
+                screens->GetScreenRef(ScreenType::EventPrizeCollect));
+            ASSERT_NE(prize, nullptr);
+            ASSERT_TRUE(prize->IsReady());
+            prize->Collect();
+            harness.RunFor(2.5);
+            EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, false));
+            EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, false));
+        }
+        harness.RunFor(0.5);
+        EXPECT_EQ(Data::DataManager::gamesData().Exists(0), c.savedGameKept);
+        if (c.leave == Leave::Claim) {
+            // Leave the prize uncollected: the next case wins a race of its own.
+            screens->CloseScreen(1);
+            race->ProcessEventFinished();
+        }
+    }
+}
+
+// The player's row of a won race shows the gift of its place as a button, with the prize particles as
+// the horse arrives; the gift claims the prize, which is paid once however often it is tapped. An
+// opponent's gift shows as claimed.
+TEST_P(EventScreens, ThePlayersGiftClaimsThePrizeOnce) {
+    GameEvents::HorseRaceEventHandler* race = GameEvents::GameEventsManager::horseRaceEventHandler();
+    ASSERT_NE(race, nullptr);
+    race->JoinEvent();
+    WinTheRace(*race);
+    const int place = race->GetSelfPosition();
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 3);
+    screens->ShowScreen(ScreenType::HorseRaceEventScreen);
+    UI::HorseRaceEventScreen* screen = RaceScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->Rows().empty());
+    UI::HorseRaceEventCellView* self = screen->Rows()[0].Get();
+    ASSERT_NE(self, nullptr);
+    const Platform::Button* gift = self->prizeButton();
+    ASSERT_NE(gift, nullptr);
+    // Running to the finish: no gift yet.
+    harness.RunFor(0.3);
+    EXPECT_FALSE(gift->GetGameObject().ActiveSelf());
+    harness.RunFor(0.4);
+    EXPECT_TRUE(gift->GetGameObject().ActiveSelf());
+    ASSERT_NE(self->prizeParticles(), nullptr);
+    EXPECT_TRUE(self->prizeParticles()->IsPlaying());
+    ASSERT_NE(self->prizeButtonGraphic(), nullptr);
+    const auto& gifts = Data::DataManager::uiResources().gifts();
+    ASSERT_GE(gifts.size(), static_cast<std::size_t>(place));
+    EXPECT_EQ(self->prizeButtonGraphic()->GetSprite().texture,
+              UI::Theme::UiSprite(gifts[static_cast<std::size_t>(place - 1)]).texture);
+    ASSERT_NE(self->prizeClaimedContainer(), nullptr);
+    EXPECT_FALSE(self->prizeClaimedContainer()->ActiveSelf());
+    harness.RunFor(1.0);
+    EXPECT_FALSE(self->prizeParticles()->IsPlaying());
+    Draw("race_won");
+
+    // An opponent at the target in second place.
+    ASSERT_GE(screen->Rows().size(), 2U);
+    UI::HorseRaceEventCellView* other = screen->Rows()[1].Get();
+    ASSERT_NE(other, nullptr);
+    other->SetData(false, 0, "rival", race->GetMaxEventScore(), 2, false);
+    ASSERT_NE(other->prizeClaimedContainer(), nullptr);
+    EXPECT_TRUE(other->prizeClaimedContainer()->ActiveSelf());
+    EXPECT_FALSE(other->prizeButton()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(other->GiftShown());
+
+    const int hints = Data::DataManager::userData().Inventory().Hints().GetValue();
+    auto* button = const_cast<Platform::Button*>(gift);
+    Click(*button);
+    Click(*button);
+    ASSERT_TRUE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, true));
+    auto* prize =
+        dynamic_cast<UI::EventPrizeCollectScreen*>(screens->GetScreenRef(ScreenType::EventPrizeCollect));
+    ASSERT_NE(prize, nullptr);
+    harness.RunFor(3.5);
+    ASSERT_TRUE(prize->IsReady());
+    prize->Collect();
+    prize->Collect();
+    const int paid = Data::DataManager::userData().Inventory().Hints().GetValue() - hints;
+    EXPECT_GT(paid, 0);
+    harness.RunFor(3.0);
+    EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, false));
+    // The race is closed: the gift of a row claims nothing more.
+    Click(*button);
+    harness.RunFor(1.0);
+    EXPECT_FALSE(screens->isDisplayingScreen(ScreenType::EventPrizeCollect, false));
+    EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), hints + paid);
+}
+
+// Hints earned while the offer shows fly to its counter 0.3 s later, which then counts up to them; a loss
+// of hints or a change while it is hidden flies nothing. The decline fades in 2 s after it shows, with
+// its dashes under the text.
+TEST_P(EventScreens, TheOfferCountsUpTheHintsEarned) {
+    Data::UserInventory& inventory = Data::DataManager::userData().Inventory();
+    const int hints = inventory.Hints().GetValue();
+    screens->ShowScreen(ScreenType::RewardOffer);
+    auto* offer = dynamic_cast<UI::RewardOfferScreen*>(screens->GetScreenRef(ScreenType::RewardOffer));
+    ASSERT_NE(offer, nullptr);
+    harness.RunFor(0.3);
+    ASSERT_NE(offer->particles(), nullptr);
+    EXPECT_TRUE(offer->particles()->IsPlaying());
+    harness.RunFor(0.7);
+    const Platform::Label* counter = offer->hintsCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->Text(), std::to_string(hints));
+    EXPECT_FLOAT_EQ(offer->DeclineAlpha(), 0.0F);
+    EXPECT_FALSE(offer->DeclineVisible());
+
+    inventory.Hints(Data::Security::SafeInt(hints - 1));
+    harness.RunFor(1.0);
+    EXPECT_EQ(offer->IconsArrived(), 0);
+    // 2.3 s after showing: the decline is fading in.
+    harness.RunFor(0.3);
+    EXPECT_GT(offer->DeclineAlpha(), 0.0F);
+    EXPECT_LT(offer->DeclineAlpha(), 1.0F);
+    harness.RunFor(0.5);
+    EXPECT_FLOAT_EQ(offer->DeclineAlpha(), 1.0F);
+    EXPECT_TRUE(offer->DeclineVisible());
+    const Platform::Label* decline = offer->declineLabel();
+    const Platform::Label* lines = offer->declineLines();
+    ASSERT_NE(decline, nullptr);
+    ASSERT_NE(lines, nullptr);
+    if (std::string(GetParam()) == "en") {
+        EXPECT_EQ(decline->Text(), "NO, THANKS");
+        EXPECT_EQ(lines->Text(), std::string(16, '-'));
+    }
+    EXPECT_FALSE(lines->Text().empty());
+    Draw("hint_offer_decline");
+
+    inventory.Hints(Data::Security::SafeInt(hints + 2));
+    harness.RunFor(0.25);
+    EXPECT_EQ(offer->IconsArrived(), 0);
+    // A loss flies nothing and leaves the counter as it was.
+    EXPECT_EQ(counter->Text(), std::to_string(hints));
+    harness.RunFor(2.0);
+    EXPECT_EQ(offer->IconsArrived(), UI::RewardOfferScreen::FLYING_ICONS);
+    EXPECT_EQ(counter->Text(), std::to_string(hints + 2));
+
+    offer->Decline();
+    harness.RunFor(1.0);
+    ASSERT_FALSE(screens->isDisplayingScreen(ScreenType::RewardOffer, false));
+    inventory.Hints(Data::Security::SafeInt(hints + 4));
+    harness.RunFor(2.0);
+    EXPECT_EQ(offer->IconsArrived(), UI::RewardOfferScreen::FLYING_ICONS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EventScreens, ::testing::Values("en", "ar"));

@@ -7,6 +7,7 @@
 #include "game/data/preferences/GamePreferences.h"
 #include "game/data/screens/SettingsData.h"
 #include "game/localization/ApplicationLanguage.h"
+#include "game/ui/components/ArabicFlipController.h"
 #include "game/ui/components/ButtonSelector.h"
 #include "game/ui/components/SliderToggle.h"
 #include "game/ui/dialogs/menu/BuyHintsDialog.h"
@@ -27,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Task.h"
+#include "platform/core/Transform.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -168,6 +171,51 @@ TEST_F(MenuScreensTest, SavingALanguageAppliesItAtOnceAndAnUnsavedChoiceIsDroppe
     Settle();
     EXPECT_FALSE(m_screens->isDisplayingScreen(ScreenType::LanguageSelectorDialog, false));
     EXPECT_EQ(Settings().CurrentSelectedLanguage, ApplicationLanguage::Arabic);
+}
+
+// Whether a label reads normally: an even number of half turns about the vertical axis from it up to the
+// root.
+bool ReadsNormally(const Platform::Label& label) {
+    int turns = 0;
+    for (const Platform::Transform* node = &label.GetTransform(); node != nullptr; node = node->Parent()) {
+        const float y = node->LocalEulerAngles().y;
+        if (std::abs(std::abs(y) - 180.0f) < 0.5f) ++turns;
+    }
+    return turns % 2 == 0;
+}
+
+// The Arabic row of the language list is mirrored in every language, its name still reading normally;
+// the other rows follow the language, and every name reads normally in the right-to-left layout as well.
+TEST_F(MenuScreensTest, TheArabicLanguageRowIsMirroredAndEveryNameReads) {
+    auto& settings = Open<UI::SettingsMenuScreen>(ScreenType::Settings);
+    Click(settings.m_languageButton);
+    Settle();
+    auto* dialog = &Screen<UI::Dialogs::LanguageSelectorDialog>(ScreenType::LanguageSelectorDialog);
+    const auto arabic = static_cast<std::size_t>(ApplicationLanguage::Arabic);
+    const auto english = static_cast<std::size_t>(ApplicationLanguage::English);
+    Get(dialog->m_scrollRect).JumpToIndex(static_cast<int>(arabic));
+    Settle();
+    const auto check = [&](bool othersFlipped) {
+        for (const std::size_t index : {arabic, english}) {
+            SCOPED_TRACE(index);
+            auto& cell = Get(dialog->m_cells[index]);
+            EXPECT_EQ(Get(cell.m_flipController).IsFlipped, index == arabic || othersFlipped);
+            EXPECT_TRUE(ReadsNormally(Get(cell.m_text)));
+        }
+    };
+    check(false);
+
+    Click(Get(dialog->m_cells[arabic]).m_button);
+    Click(dialog->m_saveButton);
+    Settle();
+    ASSERT_TRUE(dialog->IsMirrored());
+    check(true);
+    // Scrolling the row out of view and back keeps it mirrored.
+    Get(dialog->m_scrollRect).JumpToIndex(0);
+    Settle();
+    Get(dialog->m_scrollRect).JumpToIndex(static_cast<int>(arabic));
+    Settle();
+    check(true);
 }
 
 TEST_F(MenuScreensTest, ResetStatisticsZeroesTheResultsAndKeepsTheLocks) {

@@ -109,6 +109,7 @@ Platform::Task<> DataManager::Initialize() {
     m_tutorialData.Load();
     m_unlockeablesData.Load();
     for (IDataContainer* container : m_lateContainers) container->Load();
+    m_fullyLoaded = true;
 }
 
 void DataManager::ScheduleStatsMigration() {

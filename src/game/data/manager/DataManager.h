@@ -89,6 +89,9 @@ public:
     // first steps so that the loading screen keeps drawing. Each container that cannot be read keeps its
     // defaults, and the ones after it still load.
     Platform::Task<> Initialize();
+    // Whether Initialize has loaded every container (before that only the user, A/B and consent containers
+    // hold what is stored).
+    static bool IsFullyLoaded() { return HasInstance() && Live().m_fullyLoaded; }
     // The main-menu choices are loaded by the screen records; then the default levels.
     void PostProcessPersistentData();
 
@@ -130,6 +133,7 @@ private:
     UnlockeablesData m_unlockeablesData;
     GameplayData m_gameplayData;
     std::vector<IDataContainer*> m_lateContainers;
+    bool m_fullyLoaded = false;
 };
 
 } // namespace Torvane::Data

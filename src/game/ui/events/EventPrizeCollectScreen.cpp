@@ -12,6 +12,7 @@
 #include "game/ui/components/FlyingIconsController.h"
 #include "game/ui/components/LerpText.h"
 #include "game/ui/components/UiTweens.h"
+#include "game/ui/events/EventNavigation.h"
 #include "game/ui/events/EventTexts.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
@@ -58,11 +59,6 @@ constexpr double TOP_HINTS_MOVE_TIME = 0.5;
 constexpr double SHINE_AT = 0.75;
 constexpr double OVERLAP_AT = 0.8;
 constexpr double FRAME = 1.0 / 60.0;
-
-int CurrentHints() {
-    return Data::DataManager::HasInstance() ? Data::DataManager::userData().Inventory().Hints().GetValue()
-                                            : 0;
-}
 
 Platform::RectTransform* RectOf(const Platform::Component* component) {
     return component ? component->GetGameObject().GetComponent<Platform::RectTransform>() : nullptr;
@@ -125,18 +121,12 @@ void EventPrizeCollectScreen::Build() {
     Node(root, "Backdrop", Fill()).AddComponent<Platform::Image>().SetColor(backdrop);
 
     // The hint counter comes down from above the top edge once the prize is shown.
-    Platform::GameObject& counter =
-        Node(root, "TopHints", At({0.5f, 1.0f}, {380.0f, 130.0f}, {0.0f, TOP_HINTS_START_Y}));
-    Panel(counter, "Chip", PanelStyle::Chip, Fill());
-    Platform::Image& counterIcon = Icon(counter, "Hint", "ui/icons/hint",
-                                        At({0.0f, 0.5f}, {100.0f, 100.0f}, {80.0f, 0.0f}), Palette::GOLD);
+    const HintCounter counter =
+        BuildHintCounter(root, At({0.5f, 1.0f}, {380.0f, 130.0f}, {0.0f, TOP_HINTS_START_Y}));
     m_container_topHints =
-        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(counter));
-    Platform::Label& count =
-        Text(counter, "Count", "0", TextRole::Counter, At({0.5f, 0.5f}, {200.0f, 110.0f}, {50.0f, 0.0f}));
-    m_topHints = Platform::Handle<Platform::Label>::From(count);
-    m_flyingIconsLabelLerp = Platform::Handle<Utility::UI::LerpText>::From(
-        count.GetGameObject().AddComponent<Utility::UI::LerpText>());
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(*counter.object));
+    m_topHints = Platform::Handle<Platform::Label>::From(*counter.count);
+    m_flyingIconsLabelLerp = Platform::Handle<Utility::UI::LerpText>::From(*counter.lerp);
 
     m_subtitle = Platform::Handle<Platform::Label>::From(Text(
         root, "Subtitle", {}, TextRole::ScreenTitle, At({0.5f, 0.76f}, {Metrics::DIALOG_WIDTH, 160.0f})));
@@ -173,20 +163,8 @@ void EventPrizeCollectScreen::Build() {
     m_groupsOnReadyToTap.push_back(Platform::Handle<Platform::Graphic>::From(tap));
 
     // The hints won fly from the reward to the counter.
-    Platform::Image& flying =
-        Icon(root, "FlyingHint", "ui/fx/flying_hint", At({0.5f, 0.5f}, {110.0f, 110.0f}), Palette::GOLD);
-    flying.GetGameObject().SetActive(false);
-    auto& icons = root.AddComponent<Utility::UI::FlyingIconsController>();
-    icons.m_iconTemplate = Platform::Handle<Platform::Image>::From(flying);
-    icons.m_parent = Platform::Handle<Platform::GameObject>::From(root);
-    icons.m_maxIcons = FLYING_ICONS;
-    icons.m_spreadRadius = 120.0f;
-    icons.m_spreadRange = 0.15f;
-    icons.m_source = Platform::Handle<Platform::RectTransform>::From(
-        Platform::EnsureRectTransform(rewardIcon.GetGameObject()));
-    icons.m_target = Platform::Handle<Platform::RectTransform>::From(
-        Platform::EnsureRectTransform(counterIcon.GetGameObject()));
-    m_flyingIcons = Platform::Handle<Utility::UI::FlyingIconsController>::From(icons);
+    m_flyingIcons = Platform::Handle<Utility::UI::FlyingIconsController>::From(
+        BuildFlyingHints(root, rewardIcon.GetGameObject(), counter.icon->GetGameObject(), FLYING_ICONS));
 
     // A tap anywhere reaches the underlay, which collects.
     for (Platform::Graphic* graphic : root.GetComponentsInChildren<Platform::Graphic>(true))
@@ -200,12 +178,7 @@ void EventPrizeCollectScreen::Build() {
 }
 
 void EventPrizeCollectScreen::Init() {
-    if (Utility::UI::FlyingIconsController* icons = m_flyingIcons.Get())
-        m_iconArrived = icons->m_OnTargetReached.Subscribe([this] {
-            ++m_iconsArrived;
-            if (Utility::UI::LerpText* lerp = m_flyingIconsLabelLerp.Get())
-                lerp->AnimateTo(CurrentHints(), static_cast<float>(COUNT_TIME));
-        });
+    m_iconArrived = CountHintsOnArrival(m_flyingIcons, m_flyingIconsLabelLerp, COUNT_TIME, m_iconsArrived);
 }
 
 void EventPrizeCollectScreen::Refresh() {
@@ -387,7 +360,7 @@ void EventPrizeCollectScreen::Display(bool display, bool forced) {
                                                  : GameEvents::GameEvent::NONE;
         const int quantity = EventContainers::gameEventsData().GetReward(active).quantity;
         if (Platform::Label* earned = m_hintsEarned.Get()) earned->SetText(fmt::format("x{}", quantity));
-        if (Platform::Label* top = m_topHints.Get()) top->SetText(std::to_string(CurrentHints()));
+        if (Platform::Label* top = m_topHints.Get()) top->SetText(std::to_string(PlayerHints()));
         Invoke(READY_DELAY, [this] { PlayIntro(); });
     }
     DialogBase::Display(display, forced);
@@ -408,6 +381,7 @@ void EventPrizeCollectScreen::Collect() {
 void EventPrizeCollectScreen::Finish() {
     ScreenManager* screens = Screens();
     if (screens == nullptr) return;
+    if (!OpenedFromOverview(*screens)) StopPlayAndDeleteSave();
     // The race screen beneath goes too, back to the screen before it.
     screens->CloseScreen(1);
     screens->OpenLastVisited();

@@ -11,7 +11,9 @@
 #include "game/events/EventContainers.h"
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
+#include "game/ui/events/EventNavigation.h"
 #include "game/ui/events/EventTexts.h"
+#include "game/ui/events/PrizeParticles.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
@@ -81,7 +83,8 @@ void HorseRaceEventCellView::SetData(bool self, int avatarIndex, const std::stri
                                                       static_cast<std::size_t>(place - 1))));
         graphic->GetGameObject().SetActive(medal);
     }
-    if (Platform::Image* gift = m_gift.Get()) gift->GetGameObject().SetActive(false);
+    if (Platform::Button* prize = m_prizeButton.Get()) prize->GetGameObject().SetActive(false);
+    if (Platform::GameObject* claimed = m_prizeClaimedContainer.Get()) claimed->SetActive(false);
     if (Platform::Image* horse = m_horseGraphic.Get()) horse->GetGameObject().SetActive(true);
     m_giftShown = false;
 
@@ -100,6 +103,10 @@ void HorseRaceEventCellView::MoveHorse(bool animate, bool self, int score, const
     const int target = race ? race->GetMaxEventScore() : 0;
     const float to =
         target > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(target), 0.0F, 1.0F) : 0.0F;
+    if (PrizeParticles* particles = m_prizeParticles.Get()) {
+        particles->Stop();
+        particles->Clear();
+    }
     Platform::TweenManager& tweens = GetRuntime().Tweens();
     tweens.Kill(TweenId());
     Platform::Image* horse = m_horseGraphic.Get();
@@ -113,7 +120,7 @@ void HorseRaceEventCellView::MoveHorse(bool animate, bool self, int score, const
     if (!animate || rect == nullptr) {
         place_at(to);
         m_progress = to;
-        EnableGift(self, place, score);
+        EnableGift(self, place, score, false);
         return;
     }
     place_at(from);
@@ -131,23 +138,27 @@ void HorseRaceEventCellView::MoveHorse(bool animate, bool self, int score, const
     tween->OnComplete([handle, self, place, score, uid] {
         HorseRaceEventCellView* row = handle.Get();
         if (row == nullptr) return;
-        row->EnableGift(self, place, score);
+        row->EnableGift(self, place, score, true);
         if (Data::HorseRaceScreenData* cache = ScoreCache()) cache->AddCache(uid, score);
     });
 }
 
-void HorseRaceEventCellView::EnableGift(bool /*self*/, int place, int score) {
+void HorseRaceEventCellView::EnableGift(bool self, int place, int score, bool playConfetti) {
     const HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
     if (race == nullptr || !HorseRaceEventHandler::IsWinnerPosition(place) ||
         score < race->GetMaxEventScore())
         return;
+    if (playConfetti)
+        if (PrizeParticles* particles = m_prizeParticles.Get()) particles->Play();
     if (Platform::Image* horse = m_horseGraphic.Get()) horse->GetGameObject().SetActive(false);
-    if (Platform::Image* gift = m_gift.Get()) {
-        if (Data::DataManager::HasInstance())
-            gift->SetSprite(Theme::UiSprite(
-                Sprite(Data::DataManager::uiResources().gifts(), static_cast<std::size_t>(place - 1))));
-        gift->GetGameObject().SetActive(true);
-    }
+    const Platform::Sprite gift = Data::DataManager::HasInstance()
+                                      ? Theme::UiSprite(Sprite(Data::DataManager::uiResources().gifts(),
+                                                               static_cast<std::size_t>(place - 1)))
+                                      : Platform::Sprite{};
+    if (Platform::Image* graphic = self ? m_prizeGraphic_btn.Get() : m_prizeGraphic_container.Get())
+        graphic->SetSprite(gift);
+    if (Platform::Button* prize = m_prizeButton.Get()) prize->GetGameObject().SetActive(self);
+    if (Platform::GameObject* claimed = m_prizeClaimedContainer.Get()) claimed->SetActive(!self);
     m_giftShown = true;
 }
 
@@ -255,11 +266,34 @@ void HorseRaceEventScreen::ReloadRows() {
                  Platform::Color::White());
         horse.GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         cell.m_horseGraphic = Platform::Handle<Platform::Image>::From(horse);
-        cell.m_gift = Platform::Handle<Platform::Image>::From(
-            Icon(row, "Gift", {},
-                 At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE},
-                    {TRACK_LEFT + HorseRaceEventCellView::TRACK_WIDTH, 0.0f}),
-                 Platform::Color::White()));
+        const Platform::RectLayoutSpec giftSpec = At(
+            {0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, {TRACK_LEFT + HorseRaceEventCellView::TRACK_WIDTH, 0.0f});
+        Platform::GameObject& burst = Node(row, "PrizeParticles", giftSpec);
+        auto& particles = burst.AddComponent<PrizeParticles>();
+        particles.Build();
+        cell.m_prizeParticles = Platform::Handle<PrizeParticles>::From(particles);
+        // The player's gift is a button: a finished race with a prize is claimed from here as well.
+        Platform::GameObject& prize = Node(row, "PrizeButton", giftSpec);
+        Platform::Image& prizeGraphic = prize.AddComponent<Platform::Image>();
+        prizeGraphic.SetColor(Platform::Color::White());
+        auto& prizeButton = prize.AddComponent<Platform::Button>();
+        prizeButton.ev_OnClick
+            .Subscribe([this, handle = Platform::Handle<HorseRaceEventCellView>::From(cell)] {
+                if (handle.Get() != nullptr) OnPrize();
+            })
+            .Detach();
+        prize.SetActive(false);
+        cell.m_prizeButton = Platform::Handle<Platform::Button>::From(prizeButton);
+        cell.m_prizeGraphic_btn = Platform::Handle<Platform::Image>::From(prizeGraphic);
+        // An opponent's gift, already taken: dimmed, under a tick.
+        Platform::GameObject& claimed = Node(row, "PrizeClaimed", giftSpec);
+        Platform::Image& claimedGraphic =
+            Icon(claimed, "Gift", {}, Fill(), Platform::Color{1.0f, 1.0f, 1.0f, 0.55f});
+        Icon(claimed, "Tick", "ui/icons/check", At({1.0f, 0.0f}, {64.0f, 64.0f}, {-24.0f, 24.0f}),
+             Palette::GOLD);
+        claimed.SetActive(false);
+        cell.m_prizeClaimedContainer = Platform::Handle<Platform::GameObject>::From(claimed);
+        cell.m_prizeGraphic_container = Platform::Handle<Platform::Image>::From(claimedGraphic);
         m_rows.push_back(Platform::Handle<HorseRaceEventCellView>::From(cell));
     }
     const bool animate = Screens() != nullptr && Screens()->isDisplayingScreen(screenType(), false);
@@ -281,7 +315,8 @@ void HorseRaceEventScreen::Refresh() {
     const GameEventStatus status = race->status();
     int place = 0;
     const bool earned = race->HasEarnedPrize(place);
-    if (Platform::Label* play = m_playLabel.Get())
+    Platform::Label* play = m_playLabel.Get();
+    if (play != nullptr && Screens() != nullptr && Screens()->isDisplayingScreen(screenType(), true))
         play->SetText(
             Localized(IsFinished(status) ? (earned ? "claim_upper" : "proceed_upper") : "new_game_upper"));
     Platform::Label* label = m_instructions.Get();
@@ -302,10 +337,12 @@ void HorseRaceEventScreen::OnPlay() {
     HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
     ScreenManager* screens = Screens();
     if (race == nullptr || screens == nullptr) return;
+    const bool keepGame = OpenedFromOverview(*screens);
     if (IsFinished(race->status())) {
         race->SelectReward();
         if (race->HasEarnedPrize()) {
             screens->ShowScreen(ScreenType::EventPrizeCollect);
+            if (!keepGame) StopPlayAndDeleteSave();
             return;
         }
         race->ProcessEventFinished();
@@ -314,10 +351,20 @@ void HorseRaceEventScreen::OnPlay() {
         screens->ShowScreen(race->status() == GameEventStatus::Ready
                                 ? ScreenType::HorseRaceEventDialog
                                 : ScreenType::HorseRaceEventExpiredDialog);
-        return;
+    } else {
+        screens->CloseScreen(1);
+        screens->ShowScreen(ScreenType::PlayVSComputer);
     }
-    screens->CloseScreen(1);
-    screens->ShowScreen(ScreenType::PlayVSComputer);
+    if (!keepGame) StopPlayAndDeleteSave();
+}
+
+void HorseRaceEventScreen::OnPrize() {
+    HorseRaceEventHandler* race = GameEventsManager::horseRaceEventHandler();
+    ScreenManager* screens = Screens();
+    if (race == nullptr || screens == nullptr || !IsFinished(race->status()) || !race->HasEarnedPrize())
+        return;
+    race->SelectReward();
+    screens->ShowScreen(ScreenType::EventPrizeCollect);
 }
 
 void HorseRaceEventScreen::ScreenGoBack() {

@@ -3,6 +3,7 @@
 #include "game/data/preferences/GamePreferences.h"
 #include "game/data/screens/SettingsData.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/ui/components/ArabicFlipController.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
@@ -55,6 +56,12 @@ void LanguageSelectorCell::OnDestroy() {
 void LanguageSelectorCell::SetData(const LanguageSelectorData& entry, ApplicationLanguage selected) {
     data = entry;
     if (Platform::Label* text = m_text.Get()) text->SetText(entry.label);
+    if (entry.language == ApplicationLanguage::Arabic)
+        if (Utility::UI::ArabicFlipController* flip = m_flipController.Get()) {
+            // Neither a change of language nor the row's showing undoes it.
+            flip->m_autoRefresh = false;
+            flip->Refresh(true);
+        }
     if (!m_click.IsActive())
         if (Platform::Button* button = m_button.Get())
             m_click = button->ev_OnClick.Subscribe([this] {
@@ -98,6 +105,17 @@ void LanguageSelectorDialog::Build() {
         if (auto* chip = entry.object->GetComponent<SlicedImage>())
             cell.m_graphic = Platform::Handle<SlicedImage>::From(*chip);
         if (entry.label != nullptr) cell.m_text = Platform::Handle<Platform::Label>::From(*entry.label);
+        if (entry.object != nullptr) {
+            // The name sits in a holder that turns back inside the mirrored row, so it always reads.
+            Platform::GameObject& holder = Node(*entry.object, "TextHolder", Fill());
+            if (entry.label != nullptr) entry.label->GetGameObject().SetParent(&holder, false);
+            auto& flip = entry.object->AddComponent<Utility::UI::ArabicFlipController>();
+            flip.rt =
+                Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(*entry.object));
+            flip.m_objectsToKeep.push_back(
+                Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(holder)));
+            cell.m_flipController = Platform::Handle<Utility::UI::ArabicFlipController>::From(flip);
+        }
         if (entry.button != nullptr) cell.m_button = Platform::Handle<Platform::Button>::From(*entry.button);
         cell.onTap = [this](ApplicationLanguage language) {
             if (Data::SettingsData* settings = Context().records.settings)

@@ -22,6 +22,10 @@ namespace Torvane::UI::Theme {
 class SlicedImage;
 }
 
+namespace Torvane::Utility::UI {
+class ArabicFlipController;
+}
+
 namespace Torvane::UI::Dialogs {
 
 struct LanguageSelectorData {
@@ -38,6 +42,8 @@ public:
     Platform::Handle<Theme::SlicedImage> m_graphic;
     Platform::Handle<Platform::Label> m_text;
     Platform::Handle<Platform::Button> m_button;
+    // Mirrors the row for Arabic; the Arabic row is always mirrored, whatever the language.
+    Platform::Handle<Utility::UI::ArabicFlipController> m_flipController;
     LanguageSelectorData data;
     bool isSelected = false;
 

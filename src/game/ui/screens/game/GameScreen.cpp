@@ -1,6 +1,7 @@
 #include "game/ui/screens/game/GameScreen.h"
 
 #include "ai/AIController.h"
+#include "game/ads/AdaptiveBannerScreenController.h"
 #include "game/data/containers/PuzzlesData.h"
 #include "game/data/containers/RewardsData.h"
 #include "game/data/containers/UserData.h"
@@ -56,8 +57,10 @@ constexpr float BOARD_HALF =
 constexpr float ROW_HEIGHT = 140.0f;
 constexpr float ROW_CENTRE = BOARD_HALF + 221.0f;
 constexpr float TURN_CENTRE = ROW_CENTRE + ROW_HEIGHT / 2.0f + 70.0f;
-constexpr float BUTTON_ROW_CENTRE = -(BOARD_HALF + 427.0f);
 constexpr float BUTTON_SIZE = 190.0f;
+// The button row rests near the bottom edge, low enough that lifted above a banner (by at most the
+// tablet's lift) it still clears the bottom player's row.
+constexpr float BUTTON_ROW_BOTTOM = Theme::Spacing::MARGIN * 2;
 constexpr float AVATAR_SIZE = 120.0f;
 constexpr float LESSON_HEIGHT = 420.0f;
 
@@ -138,9 +141,13 @@ void GameScreen::Build() {
         m_playerDetails[i] = Platform::Handle<Platform::Label>::From(detail);
     }
 
-    // The button row of the ordinary modes: reset, undo, captured pieces, hint with its counter.
+    // The button row of the ordinary modes: reset, undo, captured pieces, hint with its counter. It sits
+    // in the bottom bar, which the banner controller lifts above the banner.
+    Platform::GameObject& bar =
+        Ads::AdaptiveBannerScreenController::AttachBar(panel, column, m_bannerController);
     Platform::GameObject& buttons =
-        Node(column, "m_layout_default", Centred(1146.0f, BUTTON_SIZE, BUTTON_ROW_CENTRE));
+        Node(bar, "m_layout_default",
+             Theme::At({0.5f, 0.0f}, {1146.0f, BUTTON_SIZE}, {0.0f, BUTTON_ROW_BOTTOM + BUTTON_SIZE / 2}));
     m_layout_default = Platform::Handle<Platform::GameObject>::From(buttons);
     struct Spec {
         const char* name;
@@ -396,6 +403,7 @@ void GameScreen::Display(bool display, bool forced) {
     if (board != nullptr) board->ShowHintMoveIfAny();
     if (Platform::GameObject* badge = m_availableHintsContainer.Get()) badge->SetActive(true);
     FirstDisplayOfGame();
+    if (Ads::AdaptiveBannerScreenController* banner = m_bannerController.Get()) banner->Refresh();
     Invoke(0.0, [this] {
         if (IsValid()) {
             Refresh();
@@ -460,7 +468,13 @@ void GameScreen::SetInteractable(Platform::Handle<Platform::Button>& button, boo
     if (Platform::Button* live = button.Get()) live->SetInteractable(interactable);
 }
 
+Ads::AdaptiveBannerScreenController* GameScreen::BannerController() const {
+    return m_bannerController.Get();
+}
+
 void GameScreen::Refresh() {
+    // The bar follows the banner: the reward offer over the game or a change of mode takes it away.
+    if (Ads::AdaptiveBannerScreenController* banner = m_bannerController.Get()) banner->Refresh();
     if (!Gameplay::Core::GameplayManager::HasInstance()) return;
     GameplayGameController* controller = Controller();
     const GameMode mode = Mode();

@@ -21,6 +21,10 @@ class Image;
 class Label;
 } // namespace Torvane::Platform
 
+namespace Torvane::Ads {
+class AdaptiveBannerScreenController;
+}
+
 namespace Torvane::Gameplay::Common {
 class GameplayGameController;
 }
@@ -73,6 +77,8 @@ public:
     std::string LessonText() const;
     bool IsButtonInteractable(std::string_view name) const;
     bool IsLessonPanelShown() const;
+    // Lifts the bottom button bar above the banner while the banner rule holds.
+    Ads::AdaptiveBannerScreenController* BannerController() const;
     // An end of game is on its way to the overview.
     bool IsLeavingGame() const { return m_leaving; }
 
@@ -110,6 +116,7 @@ private:
     Platform::Handle<Platform::Button> btn_tutorial_next_step;
     Platform::Handle<Platform::GameObject> btn_section_undo;
     Platform::Handle<Platform::GameObject> m_layout_default;
+    Platform::Handle<Ads::AdaptiveBannerScreenController> m_bannerController;
     Platform::Handle<Platform::GameObject> m_layout_tutorial;
     Platform::Handle<Platform::GameObject> m_availableHintsContainer;
     Platform::Handle<Platform::Label> m_availableHintsLabel;

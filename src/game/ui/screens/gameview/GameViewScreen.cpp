@@ -1,5 +1,6 @@
 #include "game/ui/screens/gameview/GameViewScreen.h"
 
+#include "game/ads/AdaptiveBannerScreenController.h"
 #include "game/data/containers/GamesData.h"
 #include "game/data/manager/DataManager.h"
 #include "game/data/settings/BoardResources.h"
@@ -67,9 +68,13 @@ void GameViewScreen::Build() {
                   TopBand(Metrics::ICON_SIZE * 1.5f, TOP, Metrics::ICON_SIZE * 1.7f)),
              "replay_title");
 
+    // The bottom bar (the step controls or the retry button), lifted above the banner while one shows.
+    Platform::GameObject& bar =
+        Ads::AdaptiveBannerScreenController::AttachBar(panel, column, m_bannerController);
+
     // The step controls keep the player's left-to-right order of a time line in every language.
     Platform::GameObject& controls =
-        Node(column, "m_controlsContainer", BottomBand(CONTROL_SIZE, CONTROLS_BOTTOM, 0.0f));
+        Node(bar, "m_controlsContainer", BottomBand(CONTROL_SIZE, CONTROLS_BOTTOM, 0.0f));
     controls.AddComponent<KeepUnmirrored>();
     struct Control {
         const char* name;
@@ -120,7 +125,7 @@ void GameViewScreen::Build() {
     wire(made[4], m_buttonLast, &GameViewScreen::DoLast);
     m_controlsContainer = Platform::Handle<Platform::GameObject>::From(controls);
 
-    ThemedButton retry = Theme::Button(column, "m_buttonRetry", {}, ButtonStyle::Primary,
+    ThemedButton retry = Theme::Button(bar, "m_buttonRetry", {}, ButtonStyle::Primary,
                                        BottomBand(Metrics::BUTTON_HEIGHT, CONTROLS_BOTTOM, 0.0f));
     retry.button->ev_OnClick
         .Subscribe([this] {
@@ -254,10 +259,16 @@ void GameViewScreen::Display(bool display, bool forced) {
     // A refusal that came before the screen showed is said now.
     ShowRefusal(m_refused);
     if (m_refused) Invoke(REFUSED_BACK_DELAY, [this] { ScreenGoBack(); });
+    if (Ads::AdaptiveBannerScreenController* banner = m_bannerController.Get()) banner->Refresh();
     Invoke(REFRESH_DELAY, [this] { Refresh(); });
 }
 
+Ads::AdaptiveBannerScreenController* GameViewScreen::BannerController() const {
+    return m_bannerController.Get();
+}
+
 void GameViewScreen::Refresh() {
+    if (Ads::AdaptiveBannerScreenController* banner = m_bannerController.Get()) banner->Refresh();
     if (ScreenManager* screens = Screens())
         if (ScreenBase* header = screens->headerScreen()) header->Refresh();
     const GameViewGameController* controller = m_bound.Get();

@@ -17,6 +17,10 @@ class Image;
 class Label;
 } // namespace Torvane::Platform
 
+namespace Torvane::Ads {
+class AdaptiveBannerScreenController;
+}
+
 namespace Torvane::Gameplay::Board {
 class GameViewBoardRenderer;
 }
@@ -59,6 +63,8 @@ public:
     const std::string& RetryKey() const { return m_retryKey; }
     Gameplay::Board::GameViewBoardRenderer* boardRenderer() const;
     const Gameplay::Board::BoardView& boardView() const { return m_board; }
+    // Lifts the bottom controls above the banner while the banner rule holds.
+    Ads::AdaptiveBannerScreenController* BannerController() const;
 
 protected:
     void Build() override;
@@ -80,6 +86,7 @@ private:
 
     Gameplay::Board::BoardView m_board;
     Platform::Handle<Platform::GameObject> m_controlsContainer;
+    Platform::Handle<Ads::AdaptiveBannerScreenController> m_bannerController;
     Platform::Handle<Platform::Button> m_buttonBack;
     Platform::Handle<Platform::Button> m_buttonUndo;
     Platform::Handle<Platform::Button> m_buttonRedo;
