@@ -619,6 +619,9 @@ void GameOverviewScreen::ProcessLayout(bool animate) {
     SetTopLayout(computer && InEloGroup(Context()) ? TopLayoutType::ELo : TopLayoutType::Main);
     SetBottomLayout(computer && record->Victory ? BottomLayoutType::Gifts : BottomLayoutType::Main);
     if (animate) {
+        // A language change later keeps the Elo's fade where the gift left it.
+        if (auto* fade = m_eloFadeGroup.Get(); fade != nullptr && m_shown.top == TopLayoutType::ELo)
+            fade->SetAlpha(1.0f);
         m_eloSequenceDone = m_shown.top != TopLayoutType::ELo;
         m_giftBarFilled = false;
         m_giftPlayed = false;
@@ -645,8 +648,6 @@ void GameOverviewScreen::ProcessLayout(bool animate) {
 void GameOverviewScreen::SetTopLayout(TopLayoutType type) {
     m_shown.top = type;
     if (auto* elo = m_eloGroup.Get()) elo->SetActive(type == TopLayoutType::ELo);
-    if (auto* fade = m_eloFadeGroup.Get(); fade != nullptr && type == TopLayoutType::ELo)
-        fade->SetAlpha(1.0f);
 }
 
 void GameOverviewScreen::SetBottomLayout(BottomLayoutType type) {
