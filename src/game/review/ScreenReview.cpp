@@ -60,6 +60,9 @@ constexpr double SETTLE_SECONDS = 0.6;
 constexpr int START_FRAMES = 5;
 // The prize screen's intro takes about four seconds before the prize waits for the tap.
 constexpr double PRIZE_SETTLE_SECONDS = 5.0;
+// The overview's Elo, bar and gift opening take about six and a half seconds before the gift waits for the
+// collect.
+constexpr double OVERVIEW_SETTLE_SECONDS = 8.0;
 
 // The race screens show a race a player would see: joined on Monday morning and looked at on Wednesday
 // evening, the opponents moved on their schedules and the player four points in; the prize screen shows a
@@ -190,20 +193,26 @@ Platform::Result<void> Check(const ReviewShot& shot, bool needsFile) {
     return Platform::Success();
 }
 
-// The overview of a won game against the computer (with its Elo, gift progress and unlocked level), the
-// replay of a short game and the overview of a mate-in-two puzzle.
-void PrepareSample(UI::ScreenType type, Platform::HeadlessHarness& harness) {
+// The overview of a won game against the computer (with its Elo, the hint gift it won and the unlocked
+// level; the "loss" sample: a lost one), the replay of a short game and the overview of a mate-in-two puzzle.
+void PrepareSample(UI::ScreenType type, std::string_view sample, Platform::HeadlessHarness& harness) {
     if (!Data::DataManager::HasInstance() || !Gameplay::Core::GameplayManager::HasInstance()) return;
     Gameplay::Core::GameplayManager& gameplay = *Gameplay::Core::GameplayManager::Instance();
     if (type == UI::ScreenType::GameOverview) {
         gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
         Data::DataManager::abTestData().SetABTest({Data::ABTestId::ELO_RATINGS, Data::ABGroup::B});
-        Data::DataManager::userData().Stats().player_elo = 1212;
         Data::GameOverviewScreenData& record = Data::DataManager::gameOverviewScreenData();
-        record.FillData(true, false, "game_win_title", "description_game_win", 12, 1200);
-        record.SetUnlockedLevel(2);
-        Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.4f, 0.6f,
-                                                                         0, 5, 3, 5, false);
+        if (sample == "loss") {
+            Data::DataManager::userData().Stats().player_elo = 1192;
+            record.FillData(false, false, "game_lost_title", "description_game_lost", -8, 1200);
+        } else {
+            Data::DataManager::userData().Stats().player_elo = 1212;
+            record.FillData(true, false, "game_win_title", "description_game_win", 12, 1200);
+            record.SetUnlockedLevel(2);
+            Data::DataManager::userData().Inventory().Hints(Data::Security::SafeInt(8));
+            Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.8f,
+                                                                             1.0f, 3, 10, 5, 5, true);
+        }
     } else if (type == UI::ScreenType::GameView) {
         gameplay.ChangeGameMode(Gameplay::GameMode::HumanVSAI);
         Gameplay::Data::ChessGameData game;
@@ -297,7 +306,7 @@ namespace {
 // Builds the scene, shows the shot's screen with its samples (and a house ad over it for the ad shots) and
 // hands the settled scene to `look`.
 Platform::Result<void>
-ShowScreen(const ReviewShot& shot, bool needsFile,
+ShowScreen(const ReviewShot& shot, const ReviewSample& sample, bool needsFile,
            const std::function<Platform::Result<void>(Platform::HeadlessHarness&)>& look) {
     if (Platform::Result<void> valid = Check(shot, needsFile); !valid) return valid;
     const AdShot* adShot = FindAdShot(shot.screen);
@@ -345,7 +354,7 @@ ShowScreen(const ReviewShot& shot, bool needsFile,
     // The free-hint offer shows the hint the game screen would have picked before opening it.
     if (type == UI::ScreenType::RewardOffer && Rewards::RewardsManager::HasInstance())
         Rewards::RewardsManager::Instance()->currentRewardedItem = Data::GameItemType::HINT;
-    PrepareSample(type, harness);
+    PrepareSample(type, sample.name, harness);
     // The privacy options of a registered player, with both rows the server can switch on.
     if (type == UI::ScreenType::PrivacyOptionsDialog && Data::DataManager::HasInstance()) {
         Consent::ConsentManager::SetUseCMP(true);
@@ -359,7 +368,10 @@ ShowScreen(const ReviewShot& shot, bool needsFile,
     if (adShot != nullptr && Data::DataManager::HasInstance())
         Data::DataManager::userData().Stats().initialGamesPlayed = 3;
     if (!screens->isDisplayingScreen(type, false)) screens->ShowScreen(type);
-    harness.RunFor(type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS : SETTLE_SECONDS);
+    harness.RunFor(sample.seconds >= 0.0                       ? sample.seconds
+                   : type == UI::ScreenType::EventPrizeCollect ? PRIZE_SETTLE_SECONDS
+                   : type == UI::ScreenType::GameOverview      ? OVERVIEW_SETTLE_SECONDS
+                                                               : SETTLE_SECONDS);
     if (!screens->isDisplayingScreen(type, true))
         return Platform::Error{fmt::format("{} did not open", shot.screen)};
     if (adShot != nullptr)
@@ -395,24 +407,29 @@ std::optional<LabelFault> FaultOf(Platform::Label& label) {
 } // namespace
 
 Platform::Result<void> RenderScreen(const ReviewShot& shot) {
-    return ShowScreen(shot, true, [&shot](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
-        Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
-            Platform::HeadlessRenderer::Create(shot.width, shot.height);
-        if (!renderer) return Platform::Error{renderer.Message()};
-        Platform::SceneDrawer drawer;
-        drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
-        if (Platform::Result<void> saved = renderer.Value()->SavePng(shot.file.string()); !saved)
-            return saved;
-        Platform::Log::Info(fmt::format("[Review] {} ({}, {}x{}) written to {}", shot.screen, shot.language,
-                                        shot.width, shot.height, shot.file.string()));
-        return Platform::Success();
-    });
+    return RenderScreen(shot, ReviewSample{});
+}
+
+Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& sample) {
+    return ShowScreen(
+        shot, sample, true, [&shot](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
+            Platform::Result<std::unique_ptr<Platform::HeadlessRenderer>> renderer =
+                Platform::HeadlessRenderer::Create(shot.width, shot.height);
+            if (!renderer) return Platform::Error{renderer.Message()};
+            Platform::SceneDrawer drawer;
+            drawer.DrawFrame(*renderer.Value(), harness.GetRuntime());
+            if (Platform::Result<void> saved = renderer.Value()->SavePng(shot.file.string()); !saved)
+                return saved;
+            Platform::Log::Info(fmt::format("[Review] {} ({}, {}x{}) written to {}", shot.screen,
+                                            shot.language, shot.width, shot.height, shot.file.string()));
+            return Platform::Success();
+        });
 }
 
 Platform::Result<std::vector<LabelFault>> CheckScreenTexts(const ReviewShot& shot) {
     std::vector<LabelFault> faults;
-    Platform::Result<void> shown =
-        ShowScreen(shot, false, [&faults](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
+    Platform::Result<void> shown = ShowScreen(
+        shot, ReviewSample{}, false, [&faults](Platform::HeadlessHarness& harness) -> Platform::Result<void> {
             for (Platform::Scene* scene : harness.Scenes().LoadedScenes())
                 for (Platform::GameObject* root : scene->RootObjects())
                     for (Platform::Label* label : root->GetComponentsInChildren<Platform::Label>())

@@ -20,6 +20,15 @@ struct ReviewShot {
     std::filesystem::path file;
 };
 
+// A variant of a screen's sample data, and when its frame is drawn.
+struct ReviewSample {
+    // "loss" for the game overview (a lost game); empty for the usual sample.
+    std::string name;
+    // Seconds to run once the screen is up; below 0, long enough for the screen's show animation (the game
+    // overview: until its gift has opened).
+    double seconds = -1.0;
+};
+
 inline constexpr int MIN_SIDE = 64;
 inline constexpr int MAX_SIDE = 8192;
 
@@ -32,6 +41,7 @@ std::vector<std::string> ReviewScreenNames();
 // sample data, lets its show animation finish on a manual clock and writes the frame as PNG to `file`.
 // An error for an unknown screen or language, a side outside [MIN_SIDE, MAX_SIDE], or a failed write.
 Platform::Result<void> RenderScreen(const ReviewShot& shot);
+Platform::Result<void> RenderScreen(const ReviewShot& shot, const ReviewSample& sample);
 
 // A visible label whose text shows a glyph no font has or does not fit its rectangle (after its own
 // auto-size), measured in its layout in design units.

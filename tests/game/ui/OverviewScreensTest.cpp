@@ -16,18 +16,27 @@
 #include "game/gameplay/gameview/GameViewGameController.h"
 #include "game/gameplay/puzzles/GamePuzzle.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/ui/components/UiParticleBurst.h"
 #include "game/ui/dialogs/puzzles/PuzzleDialogs.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/screens/gameview/GameViewScreen.h"
 #include "game/ui/screens/overview/GameOverviewScreen.h"
+#include "game/unlockables/UnlockeableResult.h"
+#include "game/unlockables/UnlockeablesController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TweenManager.h"
+#include "platform/render/text/RightToLeftShaper.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +85,8 @@ protected:
             if (key == "won_games_progression")
                 return std::string("{style_open}{value_one}/{value_two}{style_close} wins");
             if (key == "level_unlocked_value") return std::string("LEVEL {level_value} UNLOCKED");
+            if (key == "your_elo_value") return std::string("Your Elo: {value}");
+            if (key == "n_times_value") return std::string("x{value}");
             return std::string(key);
         };
         context.records.gameOverview = &m_record;
@@ -262,11 +273,12 @@ TEST_F(OverviewScreensTest, TheOverviewShowsTheRecordOfTheFinishedGame) {
         EXPECT_FALSE(m_record.InitialDisplay);
         EXPECT_EQ(m_record.UnlockedLevel, -1) << "an unlock is shown with its own game only";
         if (c.top == Top::ELo) {
-            EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), "1000")
-                << "the count starts on the old rating";
+            EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), "Your Elo: 1000")
+                << "the rating starts on the old one";
             harness.RunFor(3.0);
-            EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), std::to_string(1000 + c.eloChange))
-                << "the count ends on the stored rating";
+            EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"),
+                      "Your Elo: " + std::to_string(1000 + c.eloChange))
+                << "the rating ends on the stored one";
         }
         if (c.unlockShown) {
             EXPECT_EQ(shown.levelUnlocked.substr(0, 17), "LEVEL 4 UNLOCKED\n");
@@ -310,8 +322,12 @@ TEST_F(OverviewScreensTest, EachNextStepLandsOnItsScreenWithItsGame) {
          true, 1, false},
         {"lesson, next lesson", GameMode::LearningLessons, true, "m_button_main_NewGame",
          ScreenType::LearningLessonsScreen, false, 0, false},
-        {"computer, replay", GameMode::HumanVSAI, true, "m_button_main_gameView", ScreenType::GameView, true,
+        {"computer, replay", GameMode::HumanVSAI, false, "m_button_main_gameView", ScreenType::GameView, true,
          0, true},
+        {"computer win, replay from the gift layout", GameMode::HumanVSAI, true, "m_button_gift_gameView",
+         ScreenType::GameView, true, 0, true},
+        {"computer win, new game from the gift layout", GameMode::HumanVSAI, true, "m_button_gift_NewGame",
+         ScreenType::PlayVSComputer, false, 0, false},
         {"computer, menu", GameMode::HumanVSAI, true, "m_button_menu", ScreenType::MainMenu, false, 0, false},
     };
     for (const Case& c : cases) {
@@ -598,6 +614,219 @@ TEST_F(OverviewScreensTest, ThePuzzleOverviewNamesTheLevelTheSideAndTheMate) {
     m_puzzleOverview->ScreenGoBack();
     harness.RunFor(0.5);
     EXPECT_EQ(m_manager->ActiveScreens(), std::vector<ScreenType>{ScreenType::Game});
+}
+
+namespace OverviewGift {
+
+// A won game against the computer that reached the hint gift: the judge already added the three hints.
+void WinTheGift(Data::GameOverviewScreenData& record, bool reward) {
+    Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.8f, 1.0f,
+                                                                     reward ? 3 : 0, 5, 5, 5, reward);
+    Data::DataManager::userData().Inventory().Hints(Data::Security::SafeInt(10));
+    Data::DataManager::userData().Stats().player_elo = 1012;
+    record.FillData(true, false, "t", "d", 12, 1000);
+}
+
+// The group's alpha; -1 without the group.
+float GroupAlpha(ScreenBase& screen, const std::string& name) {
+    const Platform::GameObject* object = Find(screen.GetGameObject(), name);
+    const auto* group = object != nullptr ? object->GetComponent<Platform::CanvasGroup>() : nullptr;
+    return group != nullptr ? group->Alpha() : -1.0f;
+}
+
+bool Interactable(ScreenBase& screen, const std::string& name) {
+    const Platform::GameObject* object = Find(screen.GetGameObject(), name);
+    const auto* button = object != nullptr ? object->GetComponent<Platform::Button>() : nullptr;
+    return button != nullptr && button->Interactable();
+}
+
+Platform::Vector2 Anchored(ScreenBase& screen, const std::string& name) {
+    const Platform::GameObject* object = Find(screen.GetGameObject(), name);
+    const auto* rect = object != nullptr ? object->GetComponent<Platform::RectTransform>() : nullptr;
+    return rect != nullptr ? rect->AnchoredPosition() : Platform::Vector2{-1e6f, -1e6f};
+}
+
+float LabelAlpha(const Platform::GameObject& object) {
+    const auto* label = object.GetComponent<Platform::Label>();
+    return label != nullptr ? label->Alpha() : -1.0f;
+}
+
+} // namespace OverviewGift
+
+TEST_F(OverviewScreensTest, TheGiftOpensAfterTheBarAndTheEloAndItsCollectOnlyShowsTheHintsArrive) {
+    m_gameplay->ChangeGameMode(GameMode::HumanVSAI);
+    for (const bool eloGroup : {false, true}) {
+        SCOPED_TRACE(eloGroup ? "in the Elo group" : "outside the Elo group");
+        SetEloGroup(eloGroup);
+        OverviewGift::WinTheGift(m_record, true);
+        ShowOverview();
+        const std::string gift(UI::GameOverviewScreen::ID_ANIM_GIFT);
+        EXPECT_EQ(m_overview->shown().giftAmount, "x3");
+        EXPECT_EQ(TextOf(*m_overview, "m_label_hints"), "7") << "the counter waits for the gift's hints";
+        harness.RunFor(0.4);
+        EXPECT_FALSE(Active(*m_overview, "m_button_gift_NewGame")) << "the play-on waits for the collect";
+        EXPECT_FALSE(Active(*m_overview, "m_button_gift_gameView"));
+        EXPECT_FALSE(Active(*m_overview, "m_button_gift_collect"));
+        // The bar fills 1.1 s after the display; the Elo sequence ends at about 2.5 s.
+        harness.RunFor(0.5);
+        EXPECT_EQ(harness.GetRuntime().Tweens().IsTweening(gift), !eloGroup);
+        harness.RunFor(6.0);
+        EXPECT_FALSE(harness.GetRuntime().Tweens().IsTweening(gift));
+        ASSERT_TRUE(Active(*m_overview, "m_button_gift_collect"));
+        EXPECT_TRUE(OverviewGift::Interactable(*m_overview, "m_button_gift_collect"));
+        EXPECT_FLOAT_EQ(OverviewGift::GroupAlpha(*m_overview, "m_giftCoinGroup"), 1.0f) << "the coin is out";
+        EXPECT_FLOAT_EQ(OverviewGift::GroupAlpha(*m_overview, "m_giftGroup"), 0.0f) << "the gift is gone";
+        const auto* stream = m_overview->giftParticles();
+        EXPECT_TRUE(stream != nullptr && !stream->IsEmitting()) << "the gift's confetti stopped with it";
+
+        Click(*m_overview, "m_button_gift_collect");
+        Click(*m_overview, "m_button_gift_collect");
+        harness.RunFor(3.0);
+        EXPECT_EQ(Data::DataManager::userData().Inventory().Hints().GetValue(), 10)
+            << "collecting adds nothing to what the judge gave";
+        EXPECT_EQ(TextOf(*m_overview, "m_label_hints"), "10");
+        EXPECT_FALSE(Active(*m_overview, "m_button_gift_collect"));
+        EXPECT_TRUE(Active(*m_overview, "m_button_gift_NewGame"));
+        EXPECT_TRUE(Active(*m_overview, "m_button_gift_gameView"));
+        EXPECT_TRUE(OverviewGift::Interactable(*m_overview, "m_button_gift_NewGame"));
+        EXPECT_FLOAT_EQ(OverviewGift::GroupAlpha(*m_overview, "m_gift_button_group_newGame"), 1.0f);
+        if (eloGroup) {
+            EXPECT_FLOAT_EQ(OverviewGift::GroupAlpha(*m_overview, "m_eloGroup"), 1.0f) << "the Elo is back";
+        }
+        m_manager->CloseScreen(1);
+        harness.RunFor(0.5);
+    }
+
+    // A win short of the gift keeps the buttons up, opens nothing and offers nothing to collect.
+    SetEloGroup(false);
+    OverviewGift::WinTheGift(m_record, false);
+    ShowOverview();
+    harness.RunFor(5.0);
+    EXPECT_TRUE(Active(*m_overview, "m_button_gift_NewGame"));
+    EXPECT_FALSE(Active(*m_overview, "m_button_gift_collect"));
+    EXPECT_TRUE(m_overview->shown().giftAmount.empty());
+    EXPECT_EQ(TextOf(*m_overview, "m_label_hints"), "10");
+}
+
+TEST_F(OverviewScreensTest, TheEloChangeFliesIntoTheRatingWhichPopsToItsNewValue) {
+    SetEloGroup(true);
+    m_gameplay->ChangeGameMode(GameMode::HumanVSAI);
+    Data::DataManager::userData().Stats().player_elo = 985;
+    m_record.FillData(false, false, "t", "d", -15, 1000);
+    m_manager->ShowScreen(ScreenType::Game);
+    harness.RunFor(0.3);
+    m_manager->ChangeScreen(ScreenType::GameOverview);
+    harness.RunFor(0.1);
+    Platform::GameObject* change = Find(m_overview->GetGameObject(), "m_text_elo_change");
+    Platform::GameObject* player = Find(m_overview->GetGameObject(), "m_text_elo_player");
+    ASSERT_NE(change, nullptr);
+    ASSERT_NE(player, nullptr);
+    const auto alpha = [change] { return OverviewGift::LabelAlpha(*change); };
+    EXPECT_EQ(m_overview->shown().eloChange, "<style=red_text>-15 Elo</style>");
+    EXPECT_FLOAT_EQ(alpha(), 0.0f) << "the change waits unseen";
+    EXPECT_FLOAT_EQ(change->GetTransform().LocalScale().x, 0.85f);
+    // 1.2 s: fading in, risen and grown.
+    harness.RunFor(1.1);
+    EXPECT_GT(alpha(), 0.3f);
+    EXPECT_GT(change->GetTransform().LocalScale().x, 1.3f);
+    EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), "Your Elo: 1000");
+    // 2.1 s: the rating pops while the change reaches it, still on the old value.
+    harness.RunFor(0.9);
+    EXPECT_GT(player->GetTransform().LocalScale().x, 1.05f);
+    EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), "Your Elo: 1000");
+    // 2.8 s: the new value, back at its size; the change has gone into it.
+    harness.RunFor(0.7);
+    EXPECT_EQ(TextOf(*m_overview, "m_text_elo_player"), "Your Elo: 985");
+    EXPECT_FLOAT_EQ(player->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    const Platform::Vector2 target = OverviewGift::Anchored(*m_overview, "m_animTarget_elo_change");
+    const Platform::Vector2 reached = OverviewGift::Anchored(*m_overview, "m_text_elo_change");
+    EXPECT_NEAR(reached.x, target.x, 0.5f);
+    EXPECT_NEAR(reached.y, target.y, 0.5f);
+}
+
+TEST_F(OverviewScreensTest, AVictoryThrowsEveryConfettiBurstWithItsSoundAndHidingClearsThem) {
+    m_gameplay->ChangeGameMode(GameMode::Puzzles);
+    for (const bool victory : {true, false}) {
+        SCOPED_TRACE(victory ? "victory" : "defeat");
+        m_record.FillData(victory, false, "t", "d", 0, 0);
+        m_manager->ShowScreen(ScreenType::Game);
+        harness.RunFor(0.3);
+        m_manager->ChangeScreen(ScreenType::GameOverview);
+        harness.RunFor(0.1);
+        const auto bursts = m_overview->particles();
+        ASSERT_EQ(bursts.size(), 2U);
+        for (const auto* burst : bursts) EXPECT_FALSE(burst->IsPlaying()) << "not before the sound";
+        harness.RunFor(0.3);
+        for (const auto* burst : bursts) EXPECT_EQ(burst->IsPlaying(), victory);
+        m_manager->CloseScreen(1);
+        harness.RunFor(0.1);
+        for (const auto* burst : bursts) EXPECT_FALSE(burst->IsPlaying()) << "hiding clears them";
+        harness.RunFor(0.5);
+    }
+}
+
+TEST_F(OverviewScreensTest, TheGiftProgressInArabicKeepsItsNumbersInsideTheGoldSpan) {
+    using Localization::LocalizationManager;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("torvane-overview-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    Localization::ApplicationLanguage selected = Localization::ApplicationLanguage::English;
+    LocalizationManager::Services services;
+    services.dataFolder = folder;
+    services.builtInJson = [](Localization::ApplicationLanguage language) -> std::string {
+        if (language == Localization::ApplicationLanguage::Arabic)
+            return R"({"won_games_progression":"{style_open}{value_one}/{value_two}{style_close} انتصارات حتى هديتك التالية"})";
+        if (language == Localization::ApplicationLanguage::English)
+            return R"({"won_games_progression":"{style_open}{value_one}/{value_two}{style_close} wins to your next gift"})";
+        return {};
+    };
+    services.selectedLanguage = [&selected] { return selected; };
+    services.shapeArabic = [](std::string_view text) {
+        return Platform::RightToLeftShaper::ShapeRichText(text);
+    };
+    harness.ActiveScene().CreateObject("localization").AddComponent<LocalizationManager>(std::move(services));
+    harness.Step();
+    m_gameplay->ChangeGameMode(GameMode::HumanVSAI);
+    SetEloGroup(false);
+    struct Case {
+        Localization::ApplicationLanguage language;
+        const char* expected;
+    };
+    for (const Case& c : {Case{Localization::ApplicationLanguage::English,
+                               "<style=\"gold_text\">3/5</style> wins to your next gift"},
+                          Case{Localization::ApplicationLanguage::Arabic, nullptr}}) {
+        selected = c.language;
+        LocalizationManager::ChangeLanguageLocal(c.language);
+        harness.Step();
+        Unlockeables::UnlockeablesController::Default().result().SetData(nullptr, "ui/icons/hint", 0.4f, 0.6f,
+                                                                         0, 5, 3, 5, false);
+        m_record.FillData(true, false, "t", "d", 0, 0);
+        ShowOverview();
+        const std::string text = m_overview->shown().giftProgress;
+        EXPECT_EQ(TextOf(*m_overview, "m_label_gift_progress"), text);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(text, c.expected);
+        } else {
+            SCOPED_TRACE(text);
+            const auto open = text.find("<style=\"gold_text\">");
+            const auto close = text.find("</style>");
+            ASSERT_NE(open, std::string::npos);
+            ASSERT_NE(close, std::string::npos);
+            ASSERT_LT(open, close);
+            const std::string span = text.substr(open, close - open);
+            EXPECT_NE(span.find('3'), std::string::npos);
+            EXPECT_NE(span.find('5'), std::string::npos);
+            EXPECT_NE(span.find('/'), std::string::npos);
+            EXPECT_EQ(text.find("@@"), std::string::npos);
+            EXPECT_EQ(text.find("$$"), std::string::npos);
+            EXPECT_EQ(text.find('{'), std::string::npos);
+        }
+        m_manager->CloseScreen(1);
+        harness.RunFor(0.5);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -12,8 +12,12 @@
 #include "game/gameplay/ai/AIParameters.h"
 #include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/localization/TextUtility.h"
+#include "game/ui/components/FlyingIconsController.h"
 #include "game/ui/components/LerpText.h"
+#include "game/ui/components/UiParticleBurst.h"
+#include "game/ui/components/UiTweens.h"
 #include "game/ui/screens/HeaderScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
@@ -25,12 +29,16 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TweenManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace Torvane::UI {
@@ -53,12 +61,106 @@ constexpr float GIFT_HEIGHT = 330.0f;
 constexpr float UNLOCK_HEIGHT = 150.0f;
 constexpr float EVENT_SLOT_HEIGHT = 260.0f;
 constexpr float BAR_HEIGHT = 40.0f;
+constexpr float BAR_TOP = Spacing::MARGIN + 120.0f;
 constexpr float BUTTON_BOTTOM = Spacing::MARGIN * 3;
+constexpr float ELO_TEXT_WIDTH = 900.0f;
+constexpr float ELO_PLAYER_HEIGHT = 110.0f;
+constexpr float ELO_CHANGE_HEIGHT = 90.0f;
+constexpr float HINT_COUNTER_WIDTH = 280.0f;
+constexpr float HINT_COUNTER_HEIGHT = 124.0f;
+
+// The gift, in the progress bar's frame: where it opens (below the bar's middle), the lid's hinge (its
+// right end) and where the lid flies off to, and where the hint coin lands.
+constexpr float GIFT_TARGET_Y = 0.0f;
+constexpr Platform::Vector2 LID_HINGE = {0.85f, 0.45f};
+constexpr Platform::Vector2 LID_TARGET = {Metrics::ICON_SIZE * 0.9f, Metrics::ICON_SIZE * 0.5f};
+constexpr float COIN_SIZE = 140.0f;
+constexpr Platform::Vector2 COIN_TARGET = {-COIN_SIZE * 0.4f, 0.0f};
+constexpr float COIN_JUMP_HEIGHT = 160.0f;
+constexpr int FLYING_HINTS = 5;
+constexpr int VICTORY_CONFETTI = 28;
+constexpr int GIFT_CONFETTI = 14;
+constexpr int CONFETTI_SPRITES = 5;
+
+// The Elo sequence: the change waits, fades in while rising and growing, then shrinks into the rating
+// while fading out; the rating pops at 90 % of it.
+constexpr double ELO_WAIT = 0.7;
+constexpr double ELO_FADE_IN = 0.8;
+constexpr double ELO_GROW = 0.4;
+constexpr float ELO_RISE = 40.0f;
+constexpr float ELO_CHANGE_START_SCALE = 0.85f;
+constexpr float ELO_CHANGE_BIG_SCALE = 1.4f;
+constexpr double ELO_SHRINK = 0.5;
+constexpr double ELO_FADE_OUT = 0.7;
+constexpr float ELO_POP_SCALE = 1.2f;
+constexpr double ELO_POP = 0.25;
+
+constexpr float BUTTON_HIDDEN_SCALE = 0.85f;
+constexpr double BUTTONS_TIME = 0.35;
+constexpr double BUTTONS_SECOND = 0.3;
+constexpr double BUTTONS_ELO_FADE = 0.4;
 
 // The text with every `token` replaced by `value`.
 bool InEloGroup(const ScreenContext& context) {
     return context.data != nullptr && Data::DataManager::HasInstance() &&
            Data::DataManager::abTestData().GetABTest(Data::ABTestId::ELO_RATINGS).Group == Data::ABGroup::B;
+}
+
+// A group's alpha from its value when the tween starts to `to`; the group's object is the target.
+std::shared_ptr<Platform::ValueTween<float>> FadeGroup(Platform::CanvasGroup& group, float to,
+                                                       double duration) {
+    const auto handle = Platform::Handle<Platform::CanvasGroup>::From(group);
+    return group.GetRuntime().Tweens().To<float>(
+        Platform::Owner(group.GetGameObject()),
+        [handle] {
+            const Platform::CanvasGroup* live = handle.Get();
+            return live != nullptr ? live->Alpha() : 0.0f;
+        },
+        [handle](const float& alpha) {
+            if (Platform::CanvasGroup* live = handle.Get()) live->SetAlpha(alpha);
+        },
+        to, duration);
+}
+
+// A node's anchored position from where it is when the tween starts to `to`, with a hop of `height` on
+// the way (none for a straight move).
+std::shared_ptr<Platform::ValueTween<float>> MoveAnchored(Platform::RectTransform& rect, Platform::Vector2 to,
+                                                          double duration, float height = 0.0f) {
+    const auto handle = Platform::Handle<Platform::RectTransform>::From(rect);
+    auto from = std::make_shared<std::optional<Platform::Vector2>>();
+    return rect.GetRuntime().Tweens().To<float>(
+        Platform::Owner(rect.GetGameObject()), 0.0f, 1.0f, duration,
+        [handle, from, to, height](const float& t) {
+            Platform::RectTransform* live = handle.Get();
+            if (live == nullptr) return;
+            if (!from->has_value()) *from = live->AnchoredPosition();
+            const Platform::Vector2 start = **from;
+            live->SetAnchoredPosition({start.x + (to.x - start.x) * t,
+                                       start.y + (to.y - start.y) * t + height * 4.0f * t * (1.0f - t)});
+        });
+}
+
+void SetScale(Platform::GameObject& object, float scale) {
+    object.GetTransform().SetLocalScale({scale, scale, scale});
+}
+
+void SetInteractable(Platform::GameObject* object, bool interactable) {
+    if (object == nullptr) return;
+    if (auto* button = object->GetComponent<Platform::Button>()) button->SetInteractable(interactable);
+}
+
+// Confetti pieces of the game's colours under `parent`, hidden until the burst plays.
+Utility::UI::UiParticleBurst& Confetti(Platform::GameObject& parent, int count, float size) {
+    auto& burst = parent.AddComponent<Utility::UI::UiParticleBurst>();
+    for (int i = 0; i < count; ++i) {
+        Platform::Image& piece =
+            Icon(parent, fmt::format("Confetti{}", i), fmt::format("ui/fx/confetti_{}", i % CONFETTI_SPRITES),
+                 At({0.5f, 0.5f}, {size, size * 1.5f}), Platform::Color::White());
+        piece.SetRaycastTarget(false);
+        piece.GetGameObject().SetActive(false);
+        burst.m_pieces.push_back(Platform::Handle<Platform::Image>::From(piece));
+    }
+    return burst;
 }
 
 void Place(Platform::GameObject* object, float top, float height) {
@@ -103,25 +205,22 @@ void GameOverviewScreen::Build() {
     description.SetColor(Palette::TEXT_SECONDARY);
     m_description = Platform::Handle<Platform::Label>::From(description);
 
-    // The Elo: the rating counting to its new value, the change beside it.
+    // The Elo: the change flies into the player's rating, which then shows its new value.
     Platform::GameObject& elo =
         Panel(column, "m_eloGroup", PanelStyle::Panel, TopBand(ELO_HEIGHT, BLOCKS_TOP)).GetGameObject();
-    BindText(Text(elo, "Caption", {}, TextRole::Caption, TopBand(60.0f, Spacing::MARGIN, Spacing::MARGIN)),
-             "your_elo")
-        .SetColor(Palette::TEXT_SECONDARY);
-    Platform::RectLayoutSpec playerPlace = Fill();
-    playerPlace.anchorMax = {0.6f, 1.0f};
-    Platform::SetOffsetMax(playerPlace, {0.0f, -(Spacing::MARGIN + 70.0f)});
-    Platform::SetOffsetMin(playerPlace, {Spacing::MARGIN, Spacing::MARGIN});
+    m_eloFadeGroup = Platform::Handle<Platform::CanvasGroup>::From(elo.AddComponent<Platform::CanvasGroup>());
+    const Platform::RectLayoutSpec playerPlace = At({0.5f, 1.0f}, {ELO_TEXT_WIDTH, ELO_PLAYER_HEIGHT},
+                                                    {0.0f, -(Spacing::MARGIN + ELO_PLAYER_HEIGHT / 2)});
+    const Platform::RectLayoutSpec changePlace = At({0.5f, 0.0f}, {ELO_TEXT_WIDTH, ELO_CHANGE_HEIGHT},
+                                                    {0.0f, Spacing::MARGIN + ELO_CHANGE_HEIGHT / 2});
+    m_animTarget_elo_change = Platform::Handle<Platform::RectTransform>::From(
+        Platform::EnsureRectTransform(Node(elo, "m_animTarget_elo_change", playerPlace)));
+    m_animSource_elo_change = Platform::Handle<Platform::RectTransform>::From(
+        Platform::EnsureRectTransform(Node(elo, "m_animSource_elo_change", changePlace)));
     Platform::Label& player = Text(elo, "m_text_elo_player", {}, TextRole::Counter, playerPlace);
-    player.SetFontSize(TypeSize::SCREEN_TITLE * 1.4f);
+    player.SetAutoSize(true);
+    player.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::SCREEN_TITLE);
     m_text_elo_player = Platform::Handle<Platform::Label>::From(player);
-    m_eloCounter = Platform::Handle<Utility::UI::LerpText>::From(
-        player.GetGameObject().AddComponent<Utility::UI::LerpText>());
-    Platform::RectLayoutSpec changePlace = Fill();
-    changePlace.anchorMin = {0.6f, 0.0f};
-    Platform::SetOffsetMax(changePlace, {-Spacing::MARGIN, -(Spacing::MARGIN + 70.0f)});
-    Platform::SetOffsetMin(changePlace, {0.0f, Spacing::MARGIN});
     Platform::Label& change = Text(elo, "m_text_elo_change", {}, TextRole::SectionTitle, changePlace);
     change.SetRichText(true);
     change.SetAutoSize(true);
@@ -129,41 +228,113 @@ void GameOverviewScreen::Build() {
     m_text_elo_change = Platform::Handle<Platform::Label>::From(change);
     m_eloGroup = Platform::Handle<Platform::GameObject>::From(elo);
 
-    // The wins towards the next hint gift.
+    // The gift layout: the wins towards the next hint gift, the gift that opens when it is won, and its own
+    // replay, play-on and collect buttons.
+    Platform::GameObject& giftLayout = Node(column, "m_giftLayoutContainer", Fill());
+    m_giftLayoutContainer = Platform::Handle<Platform::GameObject>::From(giftLayout);
     Platform::GameObject& gift =
-        Panel(column, "m_giftGroup", PanelStyle::Panel, TopBand(GIFT_HEIGHT, BLOCKS_TOP)).GetGameObject();
-    Platform::Label& progress = Text(gift, "m_label_gift_progress", {}, TextRole::Body,
+        Panel(giftLayout, "m_giftPanel", PanelStyle::Panel, TopBand(GIFT_HEIGHT, BLOCKS_TOP)).GetGameObject();
+    m_giftPanel = Platform::Handle<Platform::GameObject>::From(gift);
+    const float barSide = Spacing::MARGIN + Metrics::ICON_SIZE + Spacing::GAP;
+    const Platform::RectLayoutSpec barPlace = TopBand(BAR_HEIGHT, BAR_TOP, barSide);
+    Platform::GameObject& progressGroup = Node(gift, "m_progressBarGroup", Fill());
+    m_progressBarGroup =
+        Platform::Handle<Platform::CanvasGroup>::From(progressGroup.AddComponent<Platform::CanvasGroup>());
+    Platform::Label& progress = Text(progressGroup, "m_label_gift_progress", {}, TextRole::Body,
                                      TopBand(80.0f, Spacing::MARGIN, Spacing::MARGIN));
     progress.SetRichText(true);
     progress.SetAutoSize(true);
     progress.SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::BODY);
     m_label_gift_progress = Platform::Handle<Platform::Label>::From(progress);
-    const float barSide = Spacing::MARGIN + Metrics::ICON_SIZE + Spacing::GAP;
-    SlicedImage& track = Panel(gift, "m_progressBar", PanelStyle::Chip,
-                               TopBand(BAR_HEIGHT, Spacing::MARGIN + 120.0f, barSide));
+    SlicedImage& track = Panel(progressGroup, "m_progressBar", PanelStyle::Chip, barPlace);
     Platform::RectLayoutSpec fillPlace = Fill();
     fillPlace.anchorMax = {0.0f, 1.0f};
     Platform::GameObject& fill = Node(track.GetGameObject(), "Fill", fillPlace);
     fill.AddComponent<Platform::Image>().SetColor(Palette::GOLD);
     if (auto* fillRect = fill.GetComponent<Platform::RectTransform>())
         m_progressFill = Platform::Handle<Platform::RectTransform>::From(*fillRect);
-    Icon(gift, "GiftIcon", "ui/icons/gift",
-         At({1.0f, 1.0f}, {Metrics::ICON_SIZE, Metrics::ICON_SIZE},
-            {-(Spacing::MARGIN + Metrics::ICON_SIZE / 2), -(Spacing::MARGIN + 120.0f + BAR_HEIGHT / 2)}),
-         Palette::GOLD);
-    Platform::GameObject& reward =
-        Node(gift, "m_giftReward", BottomBand(90.0f, Spacing::MARGIN, Spacing::MARGIN));
-    Icon(reward, "HintIcon", "ui/icons/hint", At({0.5f, 0.5f}, {80.0f, 80.0f}, {-70.0f, 0.0f}),
-         Palette::GOLD);
-    Platform::Label& amount =
-        Text(reward, "m_label_gift_amount", {}, TextRole::Counter,
-             At({0.5f, 0.5f}, {160.0f, 90.0f}, {50.0f, 0.0f}), Platform::HorizontalAlignment::Left);
+    // The gift's pieces move in the bar's frame: the gift waits at its right end and opens over its middle.
+    Platform::GameObject& frame = Node(gift, "GiftFrame", barPlace);
+    m_progressBar = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(frame));
+    m_gift_target_y = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(
+        Node(frame, "m_gift_target_y", At({1.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, GIFT_TARGET_Y}))));
+    Platform::GameObject& giftParticles =
+        Node(frame, "m_giftParticles", At({0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, GIFT_TARGET_Y}));
+    auto& stream = Confetti(giftParticles, GIFT_CONFETTI, 16.0f);
+    stream.m_stream = true;
+    stream.m_lifetime = 0.9f;
+    stream.m_speedMin = 350.0f;
+    stream.m_speedMax = 700.0f;
+    stream.m_spread = 45.0f;
+    m_giftParticles = Platform::Handle<Utility::UI::UiParticleBurst>::From(stream);
+    Platform::GameObject& giftContainer = Node(frame, "m_gift_container",
+                                               At({1.0f, 0.5f}, {Metrics::ICON_SIZE, Metrics::ICON_SIZE},
+                                                  {Spacing::GAP + Metrics::ICON_SIZE / 2, 0.0f}));
+    m_gift_container =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(giftContainer));
+    Platform::GameObject& giftGroup = Node(giftContainer, "m_giftGroup", Fill());
+    m_giftGroup =
+        Platform::Handle<Platform::CanvasGroup>::From(giftGroup.AddComponent<Platform::CanvasGroup>());
+    Icon(giftGroup, "GiftBox", "ui/race/gift_1_box", Fill(), Platform::Color::White());
+    Platform::RectLayoutSpec hinge = Fill();
+    hinge.pivot = LID_HINGE;
+    Platform::GameObject& lidPivot = Node(giftGroup, "m_gift_Top_pivot", hinge);
+    m_gift_Top_pivot =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(lidPivot));
+    Platform::Image& lid =
+        Icon(lidPivot, "m_gift_Top", "ui/race/gift_1_lid", Fill(), Platform::Color::White());
+    m_gift_Top = Platform::Handle<Platform::Image>::From(lid);
+    m_gift_Top_target = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(
+        Node(giftContainer, "m_gift_Top_target", At({0.5f, 0.5f}, {0.0f, 0.0f}, LID_TARGET))));
+    // The hints inside: a hint coin with the amount beside it, hidden until the lid is off.
+    Platform::GameObject& coin =
+        Node(frame, "m_gift_coin_container", At({0.5f, 0.5f}, {COIN_SIZE, COIN_SIZE}, {0.0f, GIFT_TARGET_Y}));
+    m_gift_coin_container =
+        Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(coin));
+    Platform::GameObject& coinGroup = Node(coin, "m_giftCoinGroup", Fill());
+    m_giftCoinGroup =
+        Platform::Handle<Platform::CanvasGroup>::From(coinGroup.AddComponent<Platform::CanvasGroup>());
+    Icon(coinGroup, "HintCoin", "ui/fx/coin", Fill(), Platform::Color::White());
+    Platform::Label& amount = Text(coinGroup, "m_label_gift_amount", {}, TextRole::Counter,
+                                   At({1.0f, 0.5f}, {COIN_SIZE * 1.5f, COIN_SIZE}, {COIN_SIZE * 0.85f, 0.0f}),
+                                   Platform::HorizontalAlignment::Left);
+    amount.SetColor(Palette::GOLD);
     m_label_gift_amount = Platform::Handle<Platform::Label>::From(amount);
-    reward.AddComponent<KeepUnmirrored>();
-    reward.SetActive(false);
-    m_giftReward = Platform::Handle<Platform::GameObject>::From(reward);
-    m_giftGroup = Platform::Handle<Platform::GameObject>::From(gift);
+    m_gift_coin_target = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(
+        Node(frame, "m_gift_coin_target", At({0.5f, 0.5f}, {0.0f, 0.0f}, COIN_TARGET))));
 
+    // The player's hints, where the gift's hints fly to.
+    Platform::GameObject& counter =
+        Panel(giftLayout, "m_hintCounter", PanelStyle::Panel,
+              At({1.0f, 1.0f}, {HINT_COUNTER_WIDTH, HINT_COUNTER_HEIGHT},
+                 {-(Spacing::MARGIN + HINT_COUNTER_WIDTH / 2), -TOP - Metrics::ICON_SIZE * 0.75f}))
+            .GetGameObject();
+    Platform::Image& counterIcon =
+        Icon(counter, "HintIcon", "ui/icons/hint",
+             At({0.0f, 0.5f}, {Metrics::ICON_SIZE * 0.8f, Metrics::ICON_SIZE * 0.8f},
+                {Metrics::ICON_SIZE * 0.75f, 0.0f}),
+             Palette::GOLD);
+    Platform::RectLayoutSpec countPlace = Fill();
+    Platform::SetOffsetMin(countPlace, {Metrics::ICON_SIZE * 1.2f, 0.0f});
+    Platform::SetOffsetMax(countPlace, {-Spacing::GAP, 0.0f});
+    Platform::Label& count = Text(counter, "m_label_hints", {}, TextRole::Counter, countPlace);
+    count.SetColor(Palette::GOLD);
+    m_hintCounterLerp = Platform::Handle<Utility::UI::LerpText>::From(
+        count.GetGameObject().AddComponent<Utility::UI::LerpText>());
+    m_hintCounter = Platform::Handle<Platform::GameObject>::From(counter);
+    Platform::Image& flying = Icon(giftLayout, "FlyingHint", "ui/fx/flying_hint",
+                                   At({0.5f, 0.5f}, {COIN_SIZE * 0.8f, COIN_SIZE * 0.8f}), Palette::GOLD);
+    flying.GetGameObject().SetActive(false);
+    auto& icons = giftLayout.AddComponent<Utility::UI::FlyingIconsController>();
+    icons.m_iconTemplate = Platform::Handle<Platform::Image>::From(flying);
+    icons.m_parent = Platform::Handle<Platform::GameObject>::From(giftLayout);
+    icons.m_maxIcons = FLYING_HINTS;
+    icons.m_spreadRadius = 110.0f;
+    icons.m_spreadRange = 0.15f;
+    icons.m_source = m_gift_coin_container;
+    icons.m_target = Platform::Handle<Platform::RectTransform>::From(
+        Platform::EnsureRectTransform(counterIcon.GetGameObject()));
+    m_flyingHints = Platform::Handle<Utility::UI::FlyingIconsController>::From(icons);
     // The level this win opened.
     Platform::GameObject& unlock =
         Panel(column, "m_levelUnlock", PanelStyle::Panel, TopBand(UNLOCK_HEIGHT, BLOCKS_TOP)).GetGameObject();
@@ -200,52 +371,122 @@ void GameOverviewScreen::Build() {
         if (EventNotificationPanel* live = panel.Get()) live->PlayHorseScoreAnimation({});
     };
 
-    ThemedButton playOn =
-        Theme::Button(column, "m_button_main_NewGame", {}, ButtonStyle::Primary,
-                      BottomBand(Metrics::BUTTON_HEIGHT, BUTTON_BOTTOM, 0.0f), "ui/icons/play");
-    playOn.button->ev_OnClick
-        .Subscribe([this] {
-            Context().PlaySound(Audio::SoundType::Tap);
-            Context().Breadcrumb("Tap: New Game (GameOverview)");
-            DoNewGame();
-        })
-        .Detach();
+    // The main layout's buttons, and the gift layout's own: the same two, each in a group that fades, and
+    // the collect button in the play-on button's place.
+    Platform::GameObject& mainLayout = Node(column, "m_mainLayoutContainer", Fill());
+    m_mainLayoutContainer = Platform::Handle<Platform::GameObject>::From(mainLayout);
+    const Platform::RectLayoutSpec playOnPlace = BottomBand(Metrics::BUTTON_HEIGHT, BUTTON_BOTTOM, 0.0f);
+    const Platform::RectLayoutSpec replayPlace =
+        BottomBand(Metrics::BUTTON_HEIGHT, BUTTON_BOTTOM + Metrics::BUTTON_HEIGHT + Spacing::GAP, 0.0f);
+    const auto playOnButton = [this](Platform::GameObject& parent, std::string name,
+                                     const Platform::RectLayoutSpec& place) {
+        ThemedButton playOn =
+            Theme::Button(parent, std::move(name), {}, ButtonStyle::Primary, place, "ui/icons/play");
+        playOn.button->ev_OnClick
+            .Subscribe([this] {
+                Context().PlaySound(Audio::SoundType::Tap);
+                Context().Breadcrumb("Tap: New Game (GameOverview)");
+                DoNewGame();
+            })
+            .Detach();
+        // The play and rewind signs read as on a player's controls in every language.
+        if (playOn.icon != nullptr) playOn.icon->GetGameObject().AddComponent<KeepUnmirrored>();
+        return playOn;
+    };
+    const auto replayButton = [this](Platform::GameObject& parent, std::string name,
+                                     const Platform::RectLayoutSpec& place) {
+        ThemedButton replay =
+            Theme::Button(parent, std::move(name), {}, ButtonStyle::Secondary, place, "ui/icons/replay");
+        replay.button->ev_OnClick
+            .Subscribe([this] {
+                Context().PlaySound(Audio::SoundType::Tap);
+                Context().Breadcrumb("Tap: Game View (GameOverview)");
+                DoGameView();
+            })
+            .Detach();
+        if (replay.label != nullptr) BindText(*replay.label, "replay_upper");
+        if (replay.icon != nullptr) replay.icon->GetGameObject().AddComponent<KeepUnmirrored>();
+        return replay;
+    };
+    const auto group = [](Platform::GameObject& parent, std::string name,
+                          const Platform::RectLayoutSpec& place,
+                          Platform::Handle<Platform::CanvasGroup>& handle) -> Platform::GameObject& {
+        Platform::GameObject& node = Node(parent, std::move(name), place);
+        handle = Platform::Handle<Platform::CanvasGroup>::From(node.AddComponent<Platform::CanvasGroup>());
+        return node;
+    };
+
+    const ThemedButton playOn = playOnButton(mainLayout, "m_button_main_NewGame", playOnPlace);
     m_button_main_NewGame = Platform::Handle<Platform::GameObject>::From(*playOn.object);
-    // The play and rewind signs read as on a player's controls in every language.
-    if (playOn.icon != nullptr) playOn.icon->GetGameObject().AddComponent<KeepUnmirrored>();
     if (playOn.label != nullptr)
         m_label_main_newGame = Platform::Handle<Platform::Label>::From(*playOn.label);
+    m_button_main_gameView = Platform::Handle<Platform::GameObject>::From(
+        *replayButton(mainLayout, "m_button_main_gameView", replayPlace).object);
 
-    ThemedButton replay = Theme::Button(
-        column, "m_button_main_gameView", {}, ButtonStyle::Secondary,
-        BottomBand(Metrics::BUTTON_HEIGHT, BUTTON_BOTTOM + Metrics::BUTTON_HEIGHT + Spacing::GAP, 0.0f),
-        "ui/icons/replay");
-    replay.button->ev_OnClick
+    const ThemedButton giftPlayOn = playOnButton(
+        group(giftLayout, "m_gift_button_group_newGame", playOnPlace, m_gift_button_group_newGame),
+        "m_button_gift_NewGame", Fill());
+    m_button_gift_NewGame = Platform::Handle<Platform::GameObject>::From(*giftPlayOn.object);
+    if (giftPlayOn.label != nullptr)
+        m_label_gift_newGame = Platform::Handle<Platform::Label>::From(*giftPlayOn.label);
+    m_button_gift_gameView = Platform::Handle<Platform::GameObject>::From(
+        *replayButton(
+             group(giftLayout, "m_gift_button_group_gameview", replayPlace, m_gift_button_group_gameview),
+             "m_button_gift_gameView", Fill())
+             .object);
+    ThemedButton collect = Theme::Button(
+        group(giftLayout, "m_gift_button_group_collect", playOnPlace, m_gift_button_group_collect),
+        "m_button_gift_collect", {}, ButtonStyle::Primary, Fill(), "ui/icons/gift");
+    collect.button->ev_OnClick
         .Subscribe([this] {
             Context().PlaySound(Audio::SoundType::Tap);
-            Context().Breadcrumb("Tap: Game View (GameOverview)");
-            DoGameView();
+            Context().Breadcrumb("Tap: Collect (GameOverview)");
+            DoGiftCollect();
         })
         .Detach();
-    if (replay.label != nullptr) BindText(*replay.label, "replay_upper");
-    if (replay.icon != nullptr) replay.icon->GetGameObject().AddComponent<KeepUnmirrored>();
-    m_button_main_gameView = Platform::Handle<Platform::GameObject>::From(*replay.object);
+    if (collect.label != nullptr) BindText(*collect.label, "claim_upper");
+    m_button_gift_collect = Platform::Handle<Platform::GameObject>::From(*collect.object);
+    collect.object->SetActive(false);
+
+    // The victory's confetti, thrown up from both sides of the result's picture, over everything else.
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -PICTURE_SIZE * 0.55f : PICTURE_SIZE * 0.55f;
+        Platform::GameObject& spot = Node(column, fmt::format("m_particles_{}", side),
+                                          At({0.5f, 1.0f}, {0.0f, 0.0f}, {x, -TOP - PICTURE_SIZE}));
+        auto& burst = Confetti(spot, VICTORY_CONFETTI, 22.0f);
+        burst.m_direction = side == 0 ? 75.0f : 105.0f;
+        burst.m_spread = 25.0f;
+        burst.SetSeed(0x5EED0u + static_cast<std::uint64_t>(side));
+        m_particles.push_back(Platform::Handle<Utility::UI::UiParticleBurst>::From(burst));
+    }
 
     elo.SetActive(false);
-    gift.SetActive(false);
+    giftLayout.SetActive(false);
     unlock.SetActive(false);
 }
 
 void GameOverviewScreen::Start() {
     ScreenBase::Start();
     m_languageChanged = Context().OnLanguageChanged([this] {
-        if (m_laidOut) ProcessLayout();
+        if (m_laidOut) ProcessLayout(false);
         Refresh();
     });
+    if (Utility::UI::FlyingIconsController* icons = m_flyingHints.Get())
+        m_hintArrived = icons->m_OnTargetReached.Subscribe([this] {
+            if (Utility::UI::LerpText* lerp = m_hintCounterLerp.Get())
+                lerp->AnimateTo(CurrentHints(), static_cast<float>(HINT_COUNT_TIME));
+        });
+    if (Platform::RectTransform* giftContainer = m_gift_container.Get())
+        m_giftContainerStart = giftContainer->AnchoredPosition();
+    if (Platform::RectTransform* pivot = m_gift_Top_pivot.Get())
+        m_giftTopPivotStart = pivot->AnchoredPosition();
+    if (Platform::RectTransform* coin = m_gift_coin_container.Get())
+        m_giftCoinStart = coin->AnchoredPosition();
 }
 
 void GameOverviewScreen::OnDestroy() {
     m_languageChanged.Unsubscribe();
+    m_hintArrived.Unsubscribe();
     ScreenBase::OnDestroy();
 }
 
@@ -273,7 +514,7 @@ void GameOverviewScreen::Display(bool display, bool forced) {
         ApplyDirection(Context().RightToLeft());
         Data::GameOverviewScreenData* record = Context().records.gameOverview;
         if (record != nullptr && record->InitialDisplay) {
-            ProcessLayout();
+            ProcessLayout(true);
             record->RemoveInitialDisplayFlag();
             // The unlock shows with the layout of its game only.
             record->RemoveUnlockedLevel();
@@ -283,12 +524,15 @@ void GameOverviewScreen::Display(bool display, bool forced) {
         return;
     }
     ScreenBase::Display(display, forced);
+    for (const Platform::Handle<Utility::UI::UiParticleBurst>& burst : m_particles)
+        if (Utility::UI::UiParticleBurst* live = burst.Get()) live->Clear();
     DisplayEventPanel(false);
 }
 
 void GameOverviewScreen::Refresh() {
-    if (m_label_main_newGame.Get() != nullptr && !m_shown.playOnKey.empty())
-        m_label_main_newGame.Get()->SetText(Localized(m_shown.playOnKey));
+    if (!m_shown.playOnKey.empty())
+        for (const Platform::Handle<Platform::Label>& handle : {m_label_main_newGame, m_label_gift_newGame})
+            if (Platform::Label* label = handle.Get()) label->SetText(Localized(m_shown.playOnKey));
     if (Event_HorseRace_CanDisplayNotification()) DisplayEventPanel(true);
 }
 
@@ -309,7 +553,19 @@ void GameOverviewScreen::DisplayEventPanel(bool show) {
     });
 }
 
-void GameOverviewScreen::ProcessLayout() {
+std::vector<const Utility::UI::UiParticleBurst*> GameOverviewScreen::particles() const {
+    std::vector<const Utility::UI::UiParticleBurst*> bursts;
+    for (const Platform::Handle<Utility::UI::UiParticleBurst>& burst : m_particles)
+        if (const Utility::UI::UiParticleBurst* live = burst.Get()) bursts.push_back(live);
+    return bursts;
+}
+
+std::int32_t GameOverviewScreen::CurrentHints() const {
+    if (Context().data == nullptr || !Data::DataManager::HasInstance()) return 0;
+    return Data::DataManager::userData().Inventory().Hints().GetValue();
+}
+
+void GameOverviewScreen::ProcessLayout(bool animate) {
     const Data::GameOverviewScreenData* record = Context().records.gameOverview;
     if (record == nullptr) return;
     m_laidOut = true;
@@ -357,9 +613,17 @@ void GameOverviewScreen::ProcessLayout() {
     const bool computer = mode == GameMode::HumanVSAI;
     SetTopLayout(computer && InEloGroup(Context()) ? TopLayoutType::ELo : TopLayoutType::Main);
     SetBottomLayout(computer && record->Victory ? BottomLayoutType::Gifts : BottomLayoutType::Main);
-    if (m_shown.top == TopLayoutType::ELo) LayoutElo();
+    if (animate) {
+        // A language change later keeps the Elo's fade where the gift left it.
+        if (auto* fade = m_eloFadeGroup.Get(); fade != nullptr && m_shown.top == TopLayoutType::ELo)
+            fade->SetAlpha(1.0f);
+        m_eloSequenceDone = m_shown.top != TopLayoutType::ELo;
+        m_giftBarFilled = false;
+        m_giftPlayed = false;
+    }
+    if (m_shown.top == TopLayoutType::ELo) LayoutElo(animate);
     if (m_shown.bottom == BottomLayoutType::Gifts)
-        LayoutGift(Unlockeables::UnlockeablesController::Default().result());
+        LayoutGift(Unlockeables::UnlockeablesController::Default().result(), animate);
     LayoutLevelUnlock();
 
     // The shown blocks one under the other, the event slot last.
@@ -370,7 +634,7 @@ void GameOverviewScreen::ProcessLayout() {
         top += height + Spacing::GAP;
     };
     stack(m_eloGroup.Get(), ELO_HEIGHT);
-    stack(m_giftGroup.Get(), GIFT_HEIGHT);
+    if (m_shown.bottom == BottomLayoutType::Gifts) stack(m_giftPanel.Get(), GIFT_HEIGHT);
     stack(m_levelUnlock.Get(), UNLOCK_HEIGHT);
     Place(m_eventSlot.Get(), top, EVENT_SLOT_HEIGHT);
     Refresh();
@@ -383,10 +647,11 @@ void GameOverviewScreen::SetTopLayout(TopLayoutType type) {
 
 void GameOverviewScreen::SetBottomLayout(BottomLayoutType type) {
     m_shown.bottom = type;
-    if (auto* gift = m_giftGroup.Get()) gift->SetActive(type == BottomLayoutType::Gifts);
+    if (auto* gift = m_giftLayoutContainer.Get()) gift->SetActive(type == BottomLayoutType::Gifts);
+    if (auto* main = m_mainLayoutContainer.Get()) main->SetActive(type == BottomLayoutType::Main);
 }
 
-void GameOverviewScreen::LayoutElo() {
+void GameOverviewScreen::LayoutElo(bool animate) {
     const Data::GameOverviewScreenData* record = Context().records.gameOverview;
     if (record == nullptr) return;
     const std::int32_t change = record->EloChange;
@@ -398,42 +663,318 @@ void GameOverviewScreen::LayoutElo() {
             : "<style=gold_text>" +
                   Localized("summary_positive_value", {{"{value}", std::to_string(change)}}) + "</style>";
     m_shown.eloFrom = record->PreviousPlayerElo;
-    // The count ends on the rating the judge stored; without the data, on the record's own sum.
+    // The rating the judge stored; without the data, the record's own sum.
     m_shown.eloTo = Context().data != nullptr && Data::DataManager::HasInstance()
                         ? Data::DataManager::userData().Stats().player_elo
                         : record->PreviousPlayerElo + change;
-    if (auto* label = m_text_elo_change.Get()) label->SetText(m_shown.eloChange);
-    if (auto* label = m_text_elo_player.Get()) label->SetText(std::to_string(m_shown.eloFrom));
-    const std::int32_t target = m_shown.eloTo;
-    Invoke(ELO_COUNT_DELAY, [this, target] {
-        if (auto* counter = m_eloCounter.Get()) counter->AnimateTo(target, ELO_COUNT_TIME);
-    });
-    Invoke(static_cast<double>(ELO_COUNT_DELAY + ELO_COUNT_TIME) + 0.1, [this] {
+    const auto eloText = [this](std::int32_t elo) {
+        return Localized("your_elo_value", {{"{value}", std::to_string(elo)}});
+    };
+    Platform::Label* changeLabel = m_text_elo_change.Get();
+    Platform::Label* player = m_text_elo_player.Get();
+    if (changeLabel != nullptr) changeLabel->SetText(m_shown.eloChange);
+    if (player != nullptr) player->SetText(eloText(m_eloSequenceDone ? m_shown.eloTo : m_shown.eloFrom));
+    Platform::RectTransform* source = m_animSource_elo_change.Get();
+    Platform::RectTransform* target = m_animTarget_elo_change.Get();
+    Platform::RectTransform* changeRect =
+        changeLabel != nullptr ? changeLabel->GetGameObject().GetComponent<Platform::RectTransform>()
+                               : nullptr;
+    if (!animate || changeLabel == nullptr || player == nullptr || source == nullptr || target == nullptr ||
+        changeRect == nullptr) {
+        if (animate) OnEloSequenceDone();
+        return;
+    }
+
+    Platform::GameObject& changeObject = changeLabel->GetGameObject();
+    GetRuntime().Tweens().KillTarget(changeObject);
+    GetRuntime().Tweens().KillTarget(player->GetGameObject());
+    changeLabel->SetAlpha(0.0f);
+    SetScale(changeObject, ELO_CHANGE_START_SCALE);
+    SetScale(player->GetGameObject(), 1.0f);
+    changeRect->SetAnchoredPosition(source->AnchoredPosition());
+    const Platform::Vector2 risen = source->AnchoredPosition() + Platform::Vector2{0.0f, ELO_RISE};
+
+    Platform::SequencePtr sequence = Utility::UI::TimelineSequence(changeObject);
+    const double shown = ELO_WAIT;
+    const double shrink = shown + ELO_FADE_IN;
+    sequence->Insert(shown, Utility::UI::FadeGraphic(*changeLabel, 1.0f, ELO_FADE_IN));
+    sequence->Insert(shown, MoveAnchored(*changeRect, risen, ELO_GROW));
+    sequence->Insert(shown, Utility::UI::ScaleUniform(changeObject, ELO_CHANGE_BIG_SCALE, ELO_GROW));
+    sequence->Insert(shrink, Utility::UI::ScaleUniform(changeObject, ELO_CHANGE_START_SCALE, ELO_SHRINK));
+    sequence->Insert(shrink, MoveAnchored(*changeRect, target->AnchoredPosition(), ELO_SHRINK));
+    sequence->Insert(shrink, Utility::UI::FadeGraphic(*changeLabel, 0.0f, ELO_FADE_OUT));
+    // The rating pops as the change reaches it, and shows its new value at the top of the pop.
+    const double pop = 0.9 * sequence->LoopDuration();
+    Platform::GameObject& playerObject = player->GetGameObject();
+    sequence->Insert(pop, Utility::UI::ScaleUniform(playerObject, ELO_POP_SCALE, ELO_POP)
+                              ->SetEase(Platform::Ease::Linear)
+                              .shared_from_this());
+    const std::int32_t newElo = m_shown.eloTo;
+    sequence->InsertCallback(pop + ELO_POP, [this, eloText, newElo] {
+        if (Platform::Label* label = m_text_elo_player.Get()) label->SetText(eloText(newElo));
         if (ScreenManager* screens = Screens())
             if (ScreenBase* header = screens->headerScreen()) header->Refresh();
     });
+    sequence->Insert(pop + ELO_POP, Utility::UI::ScaleUniform(playerObject, 1.0f, ELO_POP)
+                                        ->SetEase(Platform::Ease::Linear)
+                                        .shared_from_this());
+    sequence->OnComplete([this] { OnEloSequenceDone(); });
 }
 
-void GameOverviewScreen::LayoutGift(const Unlockeables::UnlockeableResult& result) {
-    m_shown.giftProgress =
-        Localized("won_games_progression", {{"{value_one}", std::to_string(result.currentProgressAmount())},
-                                            {"{value_two}", std::to_string(result.maxProgressAmount())}});
+void GameOverviewScreen::OnEloSequenceDone() {
+    m_eloSequenceDone = true;
+    if (m_giftBarFilled && m_shown.giftReward) PlayGiftAnimation();
+}
+
+void GameOverviewScreen::LayoutGift(const Unlockeables::UnlockeableResult& result, bool animate) {
+    m_shown.giftProgress = Localization::LocalizationManager::GetFormattedValue(
+        "won_games_progression", {{"{value_one}", std::to_string(result.currentProgressAmount())},
+                                  {"{value_two}", std::to_string(result.maxProgressAmount())}});
+    if (m_shown.giftProgress.empty()) {
+        // Without the tables (a screen built alone), the context's texts with the same steps.
+        std::string text = Localized("won_games_progression");
+        Localization::ReplaceAll(text, "{style_open}", "<style=\"gold_text\">");
+        Localization::ReplaceAll(text, "{style_close}", "</style>");
+        Localization::ReplaceAll(text, "{value_one}", std::to_string(result.currentProgressAmount()));
+        Localization::ReplaceAll(text, "{value_two}", std::to_string(result.maxProgressAmount()));
+        m_shown.giftProgress = std::move(text);
+    }
     m_shown.progressFrom = std::clamp(result.previousBarProgress(), 0.0f, 1.0f);
     m_shown.progressTo = std::clamp(result.currentBarProgress(), 0.0f, 1.0f);
+    m_shown.giftReward = result.hasReward();
+    if (m_shown.giftReward)
+        m_shown.giftAmount = Localized("n_times_value", {{"{value}", std::to_string(result.rewardAmount())}});
     if (auto* label = m_label_gift_progress.Get()) label->SetText(m_shown.giftProgress);
+    if (auto* amount = m_label_gift_amount.Get()) amount->SetText(m_shown.giftAmount);
+    if (!animate) return;
+
+    ResetGift();
+    // The counter shows the hints before the gift's until they fly in.
+    ShowHintCount(CurrentHints() - (m_shown.giftReward ? result.rewardAmount() : 0));
+    EnableGiftLayout_MainButtons(true, false);
     ShowProgress(m_shown.progressFrom);
     if (auto* fill = m_progressFill.Get()) {
-        const float to = m_shown.progressTo;
         const auto tween = GetRuntime().Tweens().To<float>(
-            Platform::Owner(fill->GetGameObject()), m_shown.progressFrom, to, PROGRESS_TIME,
+            Platform::Owner(fill->GetGameObject()), m_shown.progressFrom, m_shown.progressTo, PROGRESS_TIME,
             [this](const float& share) { ShowProgress(share); });
-        if (tween) tween->SetDelay(PROGRESS_DELAY).SetEase(Platform::Ease::OutQuad);
+        if (tween) {
+            tween->SetDelay(PROGRESS_DELAY).SetEase(Platform::Ease::OutQuad);
+            tween->OnComplete([this] { OnGiftBarFilled(); });
+        }
     }
-    if (result.hasReward()) {
-        m_shown.giftAmount = Localized("n_times_value", {{"{value}", std::to_string(result.rewardAmount())}});
-        if (auto* amount = m_label_gift_amount.Get()) amount->SetText(m_shown.giftAmount);
+    if (m_shown.giftReward) EnableGiftLayout_MainButtons(false, true);
+}
+
+void GameOverviewScreen::OnGiftBarFilled() {
+    m_giftBarFilled = true;
+    if (m_eloSequenceDone && m_shown.giftReward) PlayGiftAnimation();
+}
+
+void GameOverviewScreen::ShowHintCount(std::int32_t hints) {
+    if (Utility::UI::LerpText* lerp = m_hintCounterLerp.Get())
+        if (Platform::Label* label = lerp->TmpText()) label->SetText(std::to_string(std::max(0, hints)));
+}
+
+void GameOverviewScreen::ResetGift() {
+    Platform::TweenManager& tweens = GetRuntime().Tweens();
+    tweens.Kill(std::string(ID_ANIM_GIFT));
+    tweens.Kill(std::string(ID_ANIM_GIFT_COLLECT_BUTTON));
+    if (Platform::Label* label = m_label_gift_progress.Get()) label->SetColor(Platform::Color::White());
+    if (Platform::CanvasGroup* group = m_progressBarGroup.Get()) group->SetAlpha(1.0f);
+    if (Platform::RectTransform* gift = m_gift_container.Get()) {
+        SetScale(gift->GetGameObject(), 1.0f);
+        gift->SetAnchoredPosition(m_giftContainerStart);
     }
-    if (auto* reward = m_giftReward.Get()) reward->SetActive(result.hasReward());
+    if (Platform::CanvasGroup* group = m_giftGroup.Get()) group->SetAlpha(1.0f);
+    if (Platform::RectTransform* pivot = m_gift_Top_pivot.Get()) {
+        pivot->GetGameObject().GetTransform().SetLocalEulerAngles({});
+        pivot->SetAnchoredPosition(m_giftTopPivotStart);
+    }
+    if (Platform::Image* lid = m_gift_Top.Get()) {
+        SetScale(lid->GetGameObject(), 1.0f);
+        lid->SetColor(Platform::Color::White());
+    }
+    if (Platform::CanvasGroup* coin = m_giftCoinGroup.Get()) {
+        coin->SetAlpha(0.0f);
+        SetScale(coin->GetGameObject(), 1.0f);
+    }
+    if (Platform::RectTransform* coin = m_gift_coin_container.Get())
+        coin->SetAnchoredPosition(m_giftCoinStart);
+    if (Utility::UI::UiParticleBurst* stream = m_giftParticles.Get()) stream->Clear();
+    if (Platform::GameObject* collect = m_button_gift_collect.Get()) collect->SetActive(false);
+}
+
+void GameOverviewScreen::PlayGiftAnimation() {
+    Platform::CanvasGroup* progress = m_progressBarGroup.Get();
+    Platform::RectTransform* bar = m_progressBar.Get();
+    Platform::RectTransform* gift = m_gift_container.Get();
+    Platform::RectTransform* targetY = m_gift_target_y.Get();
+    Platform::CanvasGroup* giftGroup = m_giftGroup.Get();
+    Platform::RectTransform* pivot = m_gift_Top_pivot.Get();
+    Platform::RectTransform* lidTarget = m_gift_Top_target.Get();
+    Platform::Image* lid = m_gift_Top.Get();
+    Platform::CanvasGroup* coinGroup = m_giftCoinGroup.Get();
+    Platform::RectTransform* coin = m_gift_coin_container.Get();
+    Platform::RectTransform* coinTarget = m_gift_coin_target.Get();
+    Platform::GameObject* collect = m_button_gift_collect.Get();
+    Platform::CanvasGroup* collectGroup = m_gift_button_group_collect.Get();
+    if (m_giftPlayed || progress == nullptr || bar == nullptr || gift == nullptr || targetY == nullptr ||
+        giftGroup == nullptr || pivot == nullptr || lidTarget == nullptr || lid == nullptr ||
+        coinGroup == nullptr || coin == nullptr || coinTarget == nullptr || collect == nullptr ||
+        collectGroup == nullptr)
+        return;
+    m_giftPlayed = true;
+    Platform::TweenManager& tweens = GetRuntime().Tweens();
+    tweens.Kill(std::string(ID_ANIM_GIFT));
+    Platform::SequencePtr sequence = Utility::UI::TimelineSequence(screenObj()->GetGameObject());
+    sequence->SetId(std::string(ID_ANIM_GIFT));
+
+    // The bar and its text go (and the Elo with them).
+    sequence->Insert(0.0, FadeGroup(*progress, 0.0f, 0.5));
+    if (m_shown.top == TopLayoutType::ELo)
+        if (Platform::CanvasGroup* elo = m_eloFadeGroup.Get())
+            sequence->Insert(0.0, FadeGroup(*elo, 0.0f, 0.5));
+    // The gift moves to the bar's middle and grows.
+    const double grow = 0.5;
+    const Platform::Vector2 middle = {-0.5f * bar->GetRect().width, targetY->AnchoredPosition().y};
+    sequence->Insert(grow,
+                     MoveAnchored(*gift, middle, 0.3)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    sequence->Insert(grow, Utility::UI::ScaleUniform(gift->GetGameObject(), 1.95f, 0.7)
+                               ->SetEase(Platform::Ease::OutBack)
+                               .shared_from_this());
+    // The lid swings open about its hinge and flies off, shrinking and fading.
+    const double open = grow + 0.7 + 0.25;
+    const Platform::Vector2 hingeOffset = {(LID_HINGE.x - 0.5f) * Metrics::ICON_SIZE,
+                                           (LID_HINGE.y - 0.5f) * Metrics::ICON_SIZE};
+    sequence->Insert(open, tweens.Rotate(pivot->GetGameObject(), {0.0f, 0.0f, -140.0f}, 0.4));
+    sequence->InsertCallback(open + 0.4, [this] {
+        if (Utility::UI::UiParticleBurst* stream = m_giftParticles.Get()) stream->Play();
+    });
+    sequence->Insert(open, MoveAnchored(*pivot, lidTarget->AnchoredPosition() - hingeOffset, 0.5));
+    sequence->Insert(open, Utility::UI::ScaleUniform(lid->GetGameObject(), 0.65f, 0.35));
+    sequence->Insert(
+        open + 0.22,
+        Utility::UI::FadeGraphic(*lid, 0.0f, 0.5)->SetEase(Platform::Ease::OutQuart).shared_from_this());
+    // The hint coin comes out and hops down; the gift fades away behind it.
+    const double coinOut = open + 0.22 + 0.5 + 0.25;
+    sequence->InsertCallback(coinOut, [this] {
+        if (Platform::CanvasGroup* group = m_giftCoinGroup.Get()) SetScale(group->GetGameObject(), 0.55f);
+    });
+    sequence->Insert(coinOut, FadeGroup(*coinGroup, 1.0f, 0.36));
+    sequence->Insert(coinOut + 0.1,
+                     MoveAnchored(*coin, coinTarget->AnchoredPosition(), 0.6, COIN_JUMP_HEIGHT));
+    sequence->Insert(coinOut + 0.1, Utility::UI::ScaleUniform(coinGroup->GetGameObject(), 1.0f, 0.35));
+    sequence->Insert(coinOut + 0.4, FadeGroup(*giftGroup, 0.0f, 0.35));
+    sequence->InsertCallback(coinOut + 0.75, [this] {
+        if (Utility::UI::UiParticleBurst* stream = m_giftParticles.Get()) stream->Stop();
+    });
+    // The collect button appears where the play-on button was.
+    const double collectIn = coinOut + 0.75 + 0.2;
+    sequence->InsertCallback(collectIn, [this] {
+        Platform::GameObject* button = m_button_gift_collect.Get();
+        Platform::CanvasGroup* group = m_gift_button_group_collect.Get();
+        if (button == nullptr || group == nullptr) return;
+        button->SetActive(true);
+        SetInteractable(button, false);
+        group->SetAlpha(0.0f);
+        SetScale(*button, 0.7f);
+    });
+    sequence->Insert(collectIn,
+                     FadeGroup(*collectGroup, 1.0f, 0.4)
+                         ->OnComplete([this] { SetInteractable(m_button_gift_collect.Get(), true); })
+                         .shared_from_this());
+    sequence->Insert(
+        collectIn,
+        Utility::UI::ScaleUniform(*collect, 1.0f, 0.35)->SetEase(Platform::Ease::OutBack).shared_from_this());
+}
+
+void GameOverviewScreen::EnableGiftLayout_MainButtons(bool active, bool animate) {
+    Platform::GameObject* replay = m_button_gift_gameView.Get();
+    Platform::GameObject* playOn = m_button_gift_NewGame.Get();
+    Platform::CanvasGroup* replayGroup = m_gift_button_group_gameview.Get();
+    Platform::CanvasGroup* playOnGroup = m_gift_button_group_newGame.Get();
+    if (replay == nullptr || playOn == nullptr || replayGroup == nullptr || playOnGroup == nullptr) return;
+    Platform::TweenManager& tweens = GetRuntime().Tweens();
+    tweens.Kill(std::string(ID_ANIM_GIFT_MAIN_BUTTONS));
+    if (active) {
+        replay->SetActive(true);
+        playOn->SetActive(true);
+    }
+    const float scale = active ? 1.0f : BUTTON_HIDDEN_SCALE;
+    const float alpha = active ? 1.0f : 0.0f;
+    if (!animate) {
+        for (Platform::GameObject* button : {replay, playOn}) {
+            SetInteractable(button, true);
+            SetScale(*button, scale);
+        }
+        replayGroup->SetAlpha(alpha);
+        playOnGroup->SetAlpha(alpha);
+        return;
+    }
+    SetInteractable(replay, false);
+    SetInteractable(playOn, false);
+    Platform::SequencePtr sequence = Utility::UI::TimelineSequence(screenObj()->GetGameObject());
+    sequence->SetId(std::string(ID_ANIM_GIFT_MAIN_BUTTONS));
+    sequence->Insert(0.0, Utility::UI::ScaleUniform(*replay, scale, BUTTONS_TIME)
+                              ->SetEase(Platform::Ease::OutQuart)
+                              .shared_from_this());
+    sequence->Insert(
+        0.0,
+        FadeGroup(*replayGroup, alpha, BUTTONS_TIME)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    const double second = BUTTONS_SECOND * sequence->LoopDuration();
+    sequence->Insert(second, Utility::UI::ScaleUniform(*playOn, scale, BUTTONS_TIME)
+                                 ->SetEase(Platform::Ease::OutQuart)
+                                 .shared_from_this());
+    sequence->Insert(
+        second,
+        FadeGroup(*playOnGroup, alpha, BUTTONS_TIME)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    if (m_shown.top == TopLayoutType::ELo)
+        if (Platform::CanvasGroup* elo = m_eloFadeGroup.Get())
+            sequence->Insert(second, FadeGroup(*elo, 1.0f, BUTTONS_ELO_FADE));
+    sequence->OnComplete([this, active] {
+        for (const Platform::Handle<Platform::GameObject>& handle :
+             {m_button_gift_gameView, m_button_gift_NewGame}) {
+            Platform::GameObject* button = handle.Get();
+            if (button == nullptr) continue;
+            if (active)
+                SetInteractable(button, true);
+            else
+                button->SetActive(false);
+        }
+    });
+}
+
+void GameOverviewScreen::DoGiftCollect() {
+    Platform::GameObject* collect = m_button_gift_collect.Get();
+    Platform::CanvasGroup* collectGroup = m_gift_button_group_collect.Get();
+    const Platform::Button* button = collect != nullptr ? collect->GetComponent<Platform::Button>() : nullptr;
+    // One collect per gift: the button takes no second tap.
+    if (button == nullptr || collectGroup == nullptr || !collect->ActiveInHierarchy() ||
+        !button->Interactable())
+        return;
+    SetInteractable(collect, false);
+    // The hints were added when the game was judged; collecting shows them arrive.
+    if (Utility::UI::FlyingIconsController* icons = m_flyingHints.Get())
+        icons->PlayAnimation(true, [this] {
+            const Utility::UI::LerpText* lerp = m_hintCounterLerp.Get();
+            if (lerp == nullptr || !lerp->IsAnimating()) ShowHintCount(CurrentHints());
+        });
+    Platform::TweenManager& tweens = GetRuntime().Tweens();
+    tweens.Kill(std::string(ID_ANIM_GIFT_COLLECT_BUTTON));
+    Platform::SequencePtr sequence = Utility::UI::TimelineSequence(screenObj()->GetGameObject());
+    sequence->SetId(std::string(ID_ANIM_GIFT_COLLECT_BUTTON));
+    sequence->Insert(0.0, Utility::UI::ScaleUniform(*collect, 0.87f, 0.3)
+                              ->SetEase(Platform::Ease::OutQuart)
+                              .shared_from_this());
+    sequence->Insert(0.0, FadeGroup(*collectGroup, 0.0f, 0.4)
+                              ->OnComplete([this] {
+                                  if (Platform::GameObject* hidden = m_button_gift_collect.Get())
+                                      hidden->SetActive(false);
+                              })
+                              .shared_from_this());
+    if (Platform::CanvasGroup* coin = m_giftCoinGroup.Get())
+        sequence->Insert(0.0, FadeGroup(*coin, 0.0f, 0.3));
+    sequence->OnComplete([this] { EnableGiftLayout_MainButtons(true, true); });
 }
 
 void GameOverviewScreen::ShowProgress(float share) {
@@ -462,6 +1003,8 @@ void GameOverviewScreen::LayoutLevelUnlock() {
 void GameOverviewScreen::PlayVictory() {
     if (!isDisplaying()) return;
     Context().PlaySound(Audio::SoundType::WinGame);
+    for (const Platform::Handle<Utility::UI::UiParticleBurst>& burst : m_particles)
+        if (Utility::UI::UiParticleBurst* live = burst.Get()) live->Play();
 }
 
 bool GameOverviewScreen::BeginLeave() {
