@@ -53,17 +53,18 @@ HintCounter BuildHintCounter(Platform::GameObject& parent, const Platform::RectL
 }
 
 Utility::UI::FlyingIconsController& BuildFlyingHints(Platform::GameObject& root, Platform::GameObject& source,
-                                                     Platform::GameObject& target, int count) {
+                                                     Platform::GameObject& target, int count, float iconSize,
+                                                     float spreadRadius) {
     using namespace Theme;
     Platform::Image& flying =
-        Icon(root, "FlyingHint", "ui/fx/flying_hint", At({0.5f, 0.5f}, {110.0f, 110.0f}), Palette::GOLD);
+        Icon(root, "FlyingHint", "ui/fx/flying_hint", At({0.5f, 0.5f}, {iconSize, iconSize}), Palette::GOLD);
     flying.SetRaycastTarget(false);
     flying.GetGameObject().SetActive(false);
     auto& icons = root.AddComponent<Utility::UI::FlyingIconsController>();
     icons.m_iconTemplate = Platform::Handle<Platform::Image>::From(flying);
     icons.m_parent = Platform::Handle<Platform::GameObject>::From(root);
     icons.m_maxIcons = count;
-    icons.m_spreadRadius = 120.0f;
+    icons.m_spreadRadius = spreadRadius;
     icons.m_spreadRange = 0.15f;
     icons.m_source = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(source));
     icons.m_target = Platform::Handle<Platform::RectTransform>::From(Platform::EnsureRectTransform(target));

@@ -37,9 +37,11 @@ struct HintCounter {
 };
 HintCounter BuildHintCounter(Platform::GameObject& parent, const Platform::RectLayoutSpec& spec);
 
-// Hint icons that fly from `source` to `target` over everything else on `root`, `count` of them at most.
+// Hint icons of `iconSize` that fly from `source` to `target` over everything else on `root`, `count` of
+// them at most, setting out up to `spreadRadius` apart.
 Utility::UI::FlyingIconsController& BuildFlyingHints(Platform::GameObject& root, Platform::GameObject& source,
-                                                     Platform::GameObject& target, int count);
+                                                     Platform::GameObject& target, int count,
+                                                     float iconSize = 110.0f, float spreadRadius = 120.0f);
 
 // Every icon of `icons` that arrives counts `lerp` up to the player's hints in `time` seconds and adds one
 // to `arrived`, which must outlive the subscription.

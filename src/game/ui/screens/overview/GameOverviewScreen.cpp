@@ -3,6 +3,7 @@
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/rating/AppRatingManager.h"
 #include "game/ui/events/EventNotificationPanel.h"
+#include "game/ui/events/EventTexts.h"
 
 #include "game/data/containers/ABTest.h"
 #include "game/data/containers/ABTestData.h"
@@ -322,18 +323,8 @@ void GameOverviewScreen::Build() {
     m_hintCounterLerp = Platform::Handle<Utility::UI::LerpText>::From(
         count.GetGameObject().AddComponent<Utility::UI::LerpText>());
     m_hintCounter = Platform::Handle<Platform::GameObject>::From(counter);
-    Platform::Image& flying = Icon(giftLayout, "FlyingHint", "ui/fx/flying_hint",
-                                   At({0.5f, 0.5f}, {COIN_SIZE * 0.8f, COIN_SIZE * 0.8f}), Palette::GOLD);
-    flying.GetGameObject().SetActive(false);
-    auto& icons = giftLayout.AddComponent<Utility::UI::FlyingIconsController>();
-    icons.m_iconTemplate = Platform::Handle<Platform::Image>::From(flying);
-    icons.m_parent = Platform::Handle<Platform::GameObject>::From(giftLayout);
-    icons.m_maxIcons = FLYING_HINTS;
-    icons.m_spreadRadius = 110.0f;
-    icons.m_spreadRange = 0.15f;
-    icons.m_source = m_gift_coin_container;
-    icons.m_target = Platform::Handle<Platform::RectTransform>::From(
-        Platform::EnsureRectTransform(counterIcon.GetGameObject()));
+    Utility::UI::FlyingIconsController& icons = BuildFlyingHints(
+        giftLayout, coin, counterIcon.GetGameObject(), FLYING_HINTS, COIN_SIZE * 0.8f, 110.0f);
     m_flyingHints = Platform::Handle<Utility::UI::FlyingIconsController>::From(icons);
     // The level this win opened.
     Platform::GameObject& unlock =
