@@ -400,7 +400,8 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     EXPECT_TRUE(screens->isDisplayingScreen(ScreenType::HorseRaceEventScreen, true));
     EXPECT_TRUE(hidden());
 
-    // The panel's horse run ends with the runner hidden and the panel's horse at rest.
+    // The panel's horse run ends with the runner hidden and the panel's horse at rest; its sparkles burst
+    // with the shine and stop once the shine has held.
     bool ran = false;
     panel->PlayHorseScoreAnimation([&ran] { ran = true; });
     harness.RunFor(0.3);
@@ -408,8 +409,12 @@ TEST_P(EventScreens, TheMenuPanelShowsTheRaceAndOpensIt) {
     const Platform::Image* still = panel->panelHorse();
     ASSERT_NE(runner, nullptr);
     ASSERT_NE(still, nullptr);
+    ASSERT_NE(panel->particles(), nullptr);
     EXPECT_TRUE(runner->GetGameObject().ActiveSelf());
-    harness.RunFor(2.7);
+    EXPECT_TRUE(panel->particles()->IsPlaying());
+    harness.RunFor(1.2);
+    EXPECT_FALSE(panel->particles()->IsPlaying());
+    harness.RunFor(1.5);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(runner->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(still->GetGameObject().GetTransform().LocalScale().x, 1.0F);

@@ -1,5 +1,7 @@
 #include "game/ui/events/EventNotificationPanel.h"
 
+#include "game/ui/events/PrizeParticles.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -7,6 +9,7 @@
 #include "game/events/GameEventsManager.h"
 #include "game/events/HorseRaceEventHandler.h"
 #include "game/ui/components/UiTweens.h"
+#include "game/ui/events/PrizeParticles.h"
 #include "game/ui/screens/ScreenBase.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
@@ -92,6 +95,11 @@ void EventNotificationPanel::Build(Platform::GameObject& slot) {
     shine.SetAlpha(0.0f);
     shine.SetRaycastTarget(false);
     m_shine = Platform::Handle<Platform::Image>::From(shine);
+    Platform::GameObject& burst =
+        Node(root, "Particles", At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, HORSE_END));
+    auto& particles = burst.AddComponent<PrizeParticles>();
+    particles.Build();
+    m_particles = Platform::Handle<PrizeParticles>::From(particles);
     Platform::Image& still =
         Icon(root, "Horse", "ui/race/horse_1", At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, HORSE_END),
              Platform::Color::White());
@@ -218,6 +226,16 @@ void EventNotificationPanel::PlayHorseScoreAnimation(std::function<void()> onCom
     auto sink = shineStep(0.0f, SHINE_LOW_Y, 0.8f, 0.0f);
     sink->SetEase(Platform::Ease::InSine);
     sequence->Insert(SHINE_TIME + SHINE_HOLD_TIME, sink);
+    const auto particles = m_particles;
+    sequence->InsertCallback(0.0, [particles] {
+        if (PrizeParticles* live = particles.Get()) {
+            live->Clear();
+            live->Play();
+        }
+    });
+    sequence->InsertCallback(SHINE_TIME + SHINE_HOLD_TIME, [particles] {
+        if (PrizeParticles* live = particles.Get()) live->Stop();
+    });
 
     sequence->SetId(std::string(HorseRaceEventHandler::ANIMATION_ID));
     if (onComplete) sequence->OnComplete(std::move(onComplete));

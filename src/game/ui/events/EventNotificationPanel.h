@@ -16,6 +16,7 @@ class RectTransform;
 
 namespace Torvane::UI {
 
+class PrizeParticles;
 class ScreenBase;
 
 // The race's notification panel on a host screen (the main menu, the game overview): a small card that
@@ -50,7 +51,8 @@ public:
     // Whether the race's panel is this one.
     bool IsBound() const;
     // The horse runs from the panel's corner to the panel's horse, which bounces; a shine rises behind
-    // it. `onComplete` runs at the end (also when there is no race to bind to).
+    // it with a burst of sparkles that stops once the shine has held. `onComplete` runs at the end (also when
+    // there is no race to bind to).
     void PlayHorseScoreAnimation(std::function<void()> onComplete);
 
     Platform::RectTransform* container() const { return m_container.Get(); }
@@ -59,6 +61,7 @@ public:
     Platform::Button* button() const { return m_button.Get(); }
     Platform::Image* runningHorse() const { return m_horseAnim.Get(); }
     Platform::Image* panelHorse() const { return m_horseStatic.Get(); }
+    const PrizeParticles* particles() const { return m_particles.Get(); }
 
 private:
     void Build(Platform::GameObject& slot);
@@ -74,6 +77,7 @@ private:
     Platform::Handle<Platform::Image> m_horseAnim;
     Platform::Handle<Platform::Image> m_horseStatic;
     Platform::Handle<Platform::Image> m_shine;
+    Platform::Handle<PrizeParticles> m_particles;
 };
 
 } // namespace Torvane::UI
