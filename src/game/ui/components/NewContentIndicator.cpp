@@ -38,7 +38,11 @@ void NewContentIndicator::OnEnable() {
 
 void NewContentIndicator::Refresh() {
     if (m_indicatorID == Data::ContentIndicatorID::NONE || !Data::DataManager::HasInstance()) return;
-    if (Data::GamePreferences::FirstRun()) SetVisited();
+    // On the first run the content counts as seen; recorded once, not at every display of its screen.
+    if (Data::GamePreferences::FirstRun() && !m_firstRunVisitRecorded) {
+        SetVisited();
+        m_firstRunVisitRecorded = true;
+    }
     const auto configured = Data::DataManager::userSettings().GetIndicatorSettings(m_indicatorID);
     const auto& visited = Data::DataManager::userData().GetIndicatorState(m_indicatorID);
     if (auto* badge = m_indicatorContainer.Get())

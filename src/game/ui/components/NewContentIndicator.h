@@ -21,13 +21,16 @@ public:
     Platform::Handle<Platform::GameObject> m_indicatorContainer;
 
     // Nothing for NONE or without the data manager. On the application's first run the content counts as
-    // visited first.
+    // visited first (saved once per badge).
     void Refresh();
     // Records the visit in the user record and saves it.
     void SetVisited();
 
 protected:
     void OnEnable() override;
+
+private:
+    bool m_firstRunVisitRecorded = false;
 };
 
 } // namespace Torvane::Utility::UI
