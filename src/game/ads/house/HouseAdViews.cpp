@@ -30,13 +30,15 @@ constexpr std::array<CreativeArt, CREATIVE_COUNT> ART = {{
 
 constexpr float ART_SIZE = 640.0f;
 constexpr float CLOSE_SIZE = 120.0f;
-constexpr float TAG_WIDTH = 120.0f;
+// Wide enough for the longest word for "ad" the game's languages use ("Advertentie"); longer ones shrink.
+constexpr float TAG_WIDTH = 200.0f;
 constexpr float TAG_HEIGHT = 64.0f;
 
 // The small "Ad" chip every house creative carries.
 void AdTag(Platform::GameObject& parent, const Platform::RectLayoutSpec& spec, Platform::Label*& label) {
     Platform::GameObject& chip = Panel(parent, "AdTag", PanelStyle::Chip, spec).GetGameObject();
     label = &Text(chip, "Label", {}, TextRole::Caption, Fill());
+    label->SetAutoSizeRange(TypeSize::MINIMUM, TypeSize::CAPTION);
 }
 
 } // namespace
