@@ -89,6 +89,15 @@ protected:
             if (key == "n_times_value") return std::string("x{value}");
             return std::string(key);
         };
+        // The game's formatted values once a test runs the localisation, else the texts above.
+        context.formattedText = [fake = context.text](std::string_view key,
+                                                      const UI::ScreenContext::TextValues& values) {
+            if (Localization::LocalizationManager::HasInstance())
+                return Localization::LocalizationManager::GetFormattedValue(key, values);
+            UI::ScreenContext plain;
+            plain.text = fake;
+            return plain.FormattedText(key, values);
+        };
         context.records.gameOverview = &m_record;
         context.data = Data::DataManager::Instance();
         context.startGame = [this] {

@@ -21,7 +21,10 @@ ScreenRecordSet ScreenRecordSet::Live() {
 
 std::string ScreenContext::FormattedText(std::string_view key, const TextValues& values) const {
     if (formattedText) return formattedText(key, values);
+    // The same steps as the localisation's formatted values: the gold span, then the values.
     std::string out = Text(key);
+    Localization::ReplaceAll(out, "{style_open}", "<style=\"gold_text\">");
+    Localization::ReplaceAll(out, "{style_close}", "</style>");
     for (const auto& [placeholder, value] : values) Localization::ReplaceAll(out, placeholder, value);
     return out;
 }

@@ -13,7 +13,6 @@
 #include "game/gameplay/ai/AIParameters.h"
 #include "game/gameplay/core/GameController.h"
 #include "game/gameplay/core/GameplayManager.h"
-#include "game/localization/LocalizationManager.h"
 #include "game/localization/TextUtility.h"
 #include "game/ui/components/FlyingIconsController.h"
 #include "game/ui/components/LerpText.h"
@@ -718,18 +717,9 @@ void GameOverviewScreen::OnEloSequenceDone() {
 }
 
 void GameOverviewScreen::LayoutGift(const Unlockeables::UnlockeableResult& result, bool animate) {
-    m_shown.giftProgress = Localization::LocalizationManager::GetFormattedValue(
-        "won_games_progression", {{"{value_one}", std::to_string(result.currentProgressAmount())},
-                                  {"{value_two}", std::to_string(result.maxProgressAmount())}});
-    if (m_shown.giftProgress.empty()) {
-        // Without the tables (a screen built alone), the context's texts with the same steps.
-        std::string text = Localized("won_games_progression");
-        Localization::ReplaceAll(text, "{style_open}", "<style=\"gold_text\">");
-        Localization::ReplaceAll(text, "{style_close}", "</style>");
-        Localization::ReplaceAll(text, "{value_one}", std::to_string(result.currentProgressAmount()));
-        Localization::ReplaceAll(text, "{value_two}", std::to_string(result.maxProgressAmount()));
-        m_shown.giftProgress = std::move(text);
-    }
+    m_shown.giftProgress =
+        Localized("won_games_progression", {{"{value_one}", std::to_string(result.currentProgressAmount())},
+                                            {"{value_two}", std::to_string(result.maxProgressAmount())}});
     m_shown.progressFrom = std::clamp(result.previousBarProgress(), 0.0f, 1.0f);
     m_shown.progressTo = std::clamp(result.currentBarProgress(), 0.0f, 1.0f);
     m_shown.giftReward = result.hasReward();
