@@ -11,8 +11,10 @@ if(TORVANE_WERROR)
 endif()
 
 if(TORVANE_SANITIZE)
+    # Line tables are all a sanitizer report needs; full debug info would make these builds several
+    # gigabytes larger on disk and slower to link.
     target_compile_options(torvane_options INTERFACE
-        -fsanitize=${TORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        -fsanitize=${TORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all -g1)
     target_link_options(torvane_options INTERFACE -fsanitize=${TORVANE_SANITIZE})
 endif()
 
