@@ -95,8 +95,9 @@ struct PreBidCallbacks {
     std::function<void(const PreBidError&)> onFailure;
 };
 
-// The header-bidding SDK: pre-bids for the mediation SDK as the bidding network, answered once each (on
-// any thread, never inside the call). A disposed request answers no more. Main thread calls.
+// The header-bidding SDK: pre-bids for the mediation SDK as the bidding network, answered once each, on
+// any thread and possibly before the request returns. A disposed request answers no more. Main thread
+// calls.
 class IHeaderBiddingSdk {
 public:
     virtual ~IHeaderBiddingSdk() = default;

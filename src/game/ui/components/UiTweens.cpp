@@ -3,10 +3,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TweenManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/world/Camera2D.h"
+
+#include <optional>
 
 namespace Torvane::Utility::UI {
 
@@ -50,6 +53,38 @@ std::shared_ptr<Platform::ValueTween<float>> FadeGraphic(Platform::Graphic& grap
             if (auto* g = handle.Get()) g->SetAlpha(alpha);
         },
         to, duration);
+}
+
+std::shared_ptr<Platform::ValueTween<float>> FadeCanvasGroup(Platform::CanvasGroup& group, float to,
+                                                             double duration) {
+    const auto handle = Platform::Handle<Platform::CanvasGroup>::From(group);
+    return group.GetRuntime().Tweens().To<float>(
+        Platform::Owner(group.GetGameObject()),
+        [handle] {
+            const Platform::CanvasGroup* live = handle.Get();
+            return live != nullptr ? live->Alpha() : 0.0f;
+        },
+        [handle](const float& alpha) {
+            if (Platform::CanvasGroup* live = handle.Get()) live->SetAlpha(alpha);
+        },
+        to, duration);
+}
+
+std::shared_ptr<Platform::ValueTween<float>> MoveAnchored(Platform::RectTransform& rect, Vector2 to,
+                                                          double duration, float height) {
+    const auto handle = Platform::Handle<Platform::RectTransform>::From(rect);
+    // The start is read when the tween first applies, once (a yoyo comes back to it).
+    auto from = std::make_shared<std::optional<Vector2>>();
+    return rect.GetRuntime().Tweens().To<float>(
+        Platform::Owner(rect.GetGameObject()), 0.0f, 1.0f, duration,
+        [handle, from, to, height](const float& t) {
+            Platform::RectTransform* live = handle.Get();
+            if (live == nullptr) return;
+            if (!from->has_value()) *from = live->AnchoredPosition();
+            const Vector2 start = **from;
+            live->SetAnchoredPosition({start.x + (to.x - start.x) * t,
+                                       start.y + (to.y - start.y) * t + height * 4.0f * t * (1.0f - t)});
+        });
 }
 
 std::shared_ptr<Platform::ValueTween<Vector3>> MoveUiWorld(Platform::RectTransform& rect, Vector3 to,

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace Torvane::Platform {
+class CanvasGroup;
 class GameObject;
 class Graphic;
 class RectTransform;
@@ -26,6 +27,13 @@ Platform::SequencePtr TimelineSequence(Platform::GameObject& target);
 // A graphic's alpha from its value when the tween starts to `to`; the graphic's object is the target.
 std::shared_ptr<Platform::ValueTween<float>> FadeGraphic(Platform::Graphic& graphic, float to,
                                                          double duration);
+// A canvas group's alpha from its value when the tween starts to `to`; the group's object is the target.
+std::shared_ptr<Platform::ValueTween<float>> FadeCanvasGroup(Platform::CanvasGroup& group, float to,
+                                                             double duration);
+// A node's anchored position from where it is when the tween starts to `to`, with a hop of `height` on the
+// way (none for a straight move).
+std::shared_ptr<Platform::ValueTween<float>> MoveAnchored(Platform::RectTransform& rect, Platform::Vector2 to,
+                                                          double duration, float height = 0.0f);
 // A node's world position (see UiWorldPosition) from where it is when the tween starts to `to`.
 std::shared_ptr<Platform::ValueTween<Platform::Vector3>> MoveUiWorld(Platform::RectTransform& rect,
                                                                      Platform::Vector3 to, double duration);

@@ -1,7 +1,5 @@
 #include "game/ui/events/EventNotificationPanel.h"
 
-#include "game/ui/events/PrizeParticles.h"
-
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -95,11 +93,8 @@ void EventNotificationPanel::Build(Platform::GameObject& slot) {
     shine.SetAlpha(0.0f);
     shine.SetRaycastTarget(false);
     m_shine = Platform::Handle<Platform::Image>::From(shine);
-    Platform::GameObject& burst =
-        Node(root, "Particles", At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, HORSE_END));
-    auto& particles = burst.AddComponent<PrizeParticles>();
-    particles.Build();
-    m_particles = Platform::Handle<PrizeParticles>::From(particles);
+    m_particles =
+        PrizeParticles::Create(root, "Particles", At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, HORSE_END));
     Platform::Image& still =
         Icon(root, "Horse", "ui/race/horse_1", At({0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, HORSE_END),
              Platform::Color::White());

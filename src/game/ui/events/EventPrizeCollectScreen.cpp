@@ -31,6 +31,7 @@ using GameEvents::EventContainers;
 using GameEvents::GameEventsManager;
 using Platform::Vector2;
 using Utility::UI::FadeGraphic;
+using Utility::UI::MoveAnchored;
 using Utility::UI::ScaleUniform;
 
 namespace {
@@ -71,19 +72,6 @@ Vector2 AnchoredOf(const Platform::Component* component) {
 
 void SetAnchored(Platform::RectTransform* rect, Vector2 position) {
     if (rect) rect->SetAnchoredPosition(position);
-}
-
-// An anchored position from where it is when the tween starts to `to`.
-std::shared_ptr<Platform::ValueTween<Vector2>> MoveAnchored(Platform::RectTransform& rect, Vector2 to,
-                                                            double duration) {
-    const auto handle = Platform::Handle<Platform::RectTransform>::From(rect);
-    return rect.GetRuntime().Tweens().To<Vector2>(
-        Platform::Owner(rect.GetGameObject()),
-        [handle] {
-            const Platform::RectTransform* live = handle.Get();
-            return live ? live->AnchoredPosition() : Vector2{};
-        },
-        [handle](const Vector2& value) { SetAnchored(handle.Get(), value); }, to, duration);
 }
 
 // The z rotation of an object, a fading shake about zero (the gift lid's wobble).
@@ -170,10 +158,10 @@ void EventPrizeCollectScreen::Build() {
     for (Platform::Graphic* graphic : root.GetComponentsInChildren<Platform::Graphic>(true))
         graphic->SetRaycastTarget(false);
 
-    m_topHintsStart = m_container_topHints.Get()->AnchoredPosition();
+    m_topHintsStart = AnchoredOf(m_container_topHints.Get());
     m_giftTopStart = AnchoredOf(m_gift_top.Get());
     m_giftShineStart = AnchoredOf(m_gift_shine.Get());
-    m_rewardStart = m_reward_container.Get()->AnchoredPosition();
+    m_rewardStart = AnchoredOf(m_reward_container.Get());
     ResetIntro();
 }
 

@@ -268,10 +268,7 @@ void HorseRaceEventScreen::ReloadRows() {
         cell.m_horseGraphic = Platform::Handle<Platform::Image>::From(horse);
         const Platform::RectLayoutSpec giftSpec = At(
             {0.0f, 0.5f}, {HORSE_SIZE, HORSE_SIZE}, {TRACK_LEFT + HorseRaceEventCellView::TRACK_WIDTH, 0.0f});
-        Platform::GameObject& burst = Node(row, "PrizeParticles", giftSpec);
-        auto& particles = burst.AddComponent<PrizeParticles>();
-        particles.Build();
-        cell.m_prizeParticles = Platform::Handle<PrizeParticles>::From(particles);
+        cell.m_prizeParticles = PrizeParticles::Create(row, "PrizeParticles", giftSpec);
         // The player's gift is a button: a finished race with a prize is claimed from here as well.
         Platform::GameObject& prize = Node(row, "PrizeButton", giftSpec);
         Platform::Image& prizeGraphic = prize.AddComponent<Platform::Image>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -28,6 +29,13 @@ std::string PieceSprite(int index) {
 
 std::string PrizeParticles::AnimationId() const {
     return fmt::format("prize_particles_{}", GetGameObject().InstanceId());
+}
+
+Platform::Handle<PrizeParticles> PrizeParticles::Create(Platform::GameObject& parent, std::string name,
+                                                        const Platform::RectLayoutSpec& place) {
+    auto& particles = Theme::Node(parent, std::move(name), place).AddComponent<PrizeParticles>();
+    particles.Build();
+    return Platform::Handle<PrizeParticles>::From(particles);
 }
 
 void PrizeParticles::Build() {

@@ -5,8 +5,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/RectLayout.h"
 
 namespace Torvane::Platform {
+class GameObject;
 class Image;
 } // namespace Torvane::Platform
 
@@ -22,6 +24,9 @@ public:
     static constexpr float RADIUS = 170.0f;
     static constexpr float PIECE_SIZE = 34.0f;
 
+    // A node under `parent` at `place` with a built burst on it.
+    static Platform::Handle<PrizeParticles> Create(Platform::GameObject& parent, std::string name,
+                                                   const Platform::RectLayoutSpec& place);
     // Makes the pieces under this node (hidden); once.
     void Build();
     // Throws a new burst, cutting a running one short.

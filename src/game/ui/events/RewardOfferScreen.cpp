@@ -44,11 +44,8 @@ void RewardOfferScreen::Build() {
     Platform::Image& hint = Icon(card, "Hint", "ui/icons/hint",
                                  At({0.5f, 1.0f}, {300.0f, 300.0f}, {0.0f, -380.0f}), Palette::GOLD);
     m_hintIcon = Platform::Handle<Platform::Image>::From(hint);
-    Platform::GameObject& burst =
-        Node(card, "Particles", At({0.5f, 1.0f}, {300.0f, 300.0f}, {0.0f, -380.0f}));
-    auto& particles = burst.AddComponent<PrizeParticles>();
-    particles.Build();
-    m_particles = Platform::Handle<PrizeParticles>::From(particles);
+    m_particles =
+        PrizeParticles::Create(card, "Particles", At({0.5f, 1.0f}, {300.0f, 300.0f}, {0.0f, -380.0f}));
     m_quantity = Platform::Handle<Platform::Label>::From(
         Text(card, "Quantity", {}, TextRole::Counter, TopBand(120.0f, 560.0f, Spacing::MARGIN)));
     ThemedButton accept = Theme::Button(
@@ -179,12 +176,7 @@ void RewardOfferScreen::FadeInDecline() {
     tweens.Kill(std::string(animationId), true);
     group->SetInteractable(true);
     group->SetBlocksRaycasts(true);
-    const auto handle = Platform::Handle<Platform::CanvasGroup>::From(*group);
-    tweens
-        .To<float>(Platform::Owner(GetGameObject()), group->Alpha(), 1.0f, DECLINE_FADE_TIME,
-                   [handle](const float& alpha) {
-                       if (Platform::CanvasGroup* live = handle.Get()) live->SetAlpha(alpha);
-                   })
+    Utility::UI::FadeCanvasGroup(*group, 1.0f, DECLINE_FADE_TIME)
         ->SetEase(Platform::Ease::Linear)
         .SetId(std::string(animationId));
 }

@@ -7,13 +7,12 @@
 #include "game/gameplay/ai/AIParameters.h"
 #include "game/gameplay/core/GameplayManager.h"
 #include "game/gameplay/puzzles/PuzzlesManager.h"
+#include "game/ui/components/UiTweens.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/theme/SlicedImage.h"
 #include "game/ui/theme/ThemeSprites.h"
 #include "game/ui/theme/ThemeWidgets.h"
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -208,13 +207,7 @@ void HeaderScreen::Refresh() {
 void HeaderScreen::SetStatsEnabled(bool enable) {
     Platform::CanvasGroup* group = m_stats_container.Get();
     if (group == nullptr) return;
-    auto handle = m_stats_container;
-    GetRuntime()
-        .Tweens()
-        .To<float>(Platform::Owner(*group), group->Alpha(), enable ? 1.0f : 0.0f, STATS_FADE_TIME,
-                   [handle](const float& alpha) {
-                       if (auto* g = handle.Get()) g->SetAlpha(alpha);
-                   })
+    Utility::UI::FadeCanvasGroup(*group, enable ? 1.0f : 0.0f, STATS_FADE_TIME)
         ->SetEase(Platform::Ease::Linear);
 }
 

@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 
 namespace Torvane::UI {
@@ -100,44 +99,9 @@ constexpr double BUTTONS_TIME = 0.35;
 constexpr double BUTTONS_SECOND = 0.3;
 constexpr double BUTTONS_ELO_FADE = 0.4;
 
-// The text with every `token` replaced by `value`.
 bool InEloGroup(const ScreenContext& context) {
     return context.data != nullptr && Data::DataManager::HasInstance() &&
            Data::DataManager::abTestData().GetABTest(Data::ABTestId::ELO_RATINGS).Group == Data::ABGroup::B;
-}
-
-// A group's alpha from its value when the tween starts to `to`; the group's object is the target.
-std::shared_ptr<Platform::ValueTween<float>> FadeGroup(Platform::CanvasGroup& group, float to,
-                                                       double duration) {
-    const auto handle = Platform::Handle<Platform::CanvasGroup>::From(group);
-    return group.GetRuntime().Tweens().To<float>(
-        Platform::Owner(group.GetGameObject()),
-        [handle] {
-            const Platform::CanvasGroup* live = handle.Get();
-            return live != nullptr ? live->Alpha() : 0.0f;
-        },
-        [handle](const float& alpha) {
-            if (Platform::CanvasGroup* live = handle.Get()) live->SetAlpha(alpha);
-        },
-        to, duration);
-}
-
-// A node's anchored position from where it is when the tween starts to `to`, with a hop of `height` on
-// the way (none for a straight move).
-std::shared_ptr<Platform::ValueTween<float>> MoveAnchored(Platform::RectTransform& rect, Platform::Vector2 to,
-                                                          double duration, float height = 0.0f) {
-    const auto handle = Platform::Handle<Platform::RectTransform>::From(rect);
-    auto from = std::make_shared<std::optional<Platform::Vector2>>();
-    return rect.GetRuntime().Tweens().To<float>(
-        Platform::Owner(rect.GetGameObject()), 0.0f, 1.0f, duration,
-        [handle, from, to, height](const float& t) {
-            Platform::RectTransform* live = handle.Get();
-            if (live == nullptr) return;
-            if (!from->has_value()) *from = live->AnchoredPosition();
-            const Platform::Vector2 start = **from;
-            live->SetAnchoredPosition({start.x + (to.x - start.x) * t,
-                                       start.y + (to.y - start.y) * t + height * 4.0f * t * (1.0f - t)});
-        });
 }
 
 void SetScale(Platform::GameObject& object, float scale) {
@@ -688,10 +652,10 @@ void GameOverviewScreen::LayoutElo(bool animate) {
     const double shown = ELO_WAIT;
     const double shrink = shown + ELO_FADE_IN;
     sequence->Insert(shown, Utility::UI::FadeGraphic(*changeLabel, 1.0f, ELO_FADE_IN));
-    sequence->Insert(shown, MoveAnchored(*changeRect, risen, ELO_GROW));
+    sequence->Insert(shown, Utility::UI::MoveAnchored(*changeRect, risen, ELO_GROW));
     sequence->Insert(shown, Utility::UI::ScaleUniform(changeObject, ELO_CHANGE_BIG_SCALE, ELO_GROW));
     sequence->Insert(shrink, Utility::UI::ScaleUniform(changeObject, ELO_CHANGE_START_SCALE, ELO_SHRINK));
-    sequence->Insert(shrink, MoveAnchored(*changeRect, target->AnchoredPosition(), ELO_SHRINK));
+    sequence->Insert(shrink, Utility::UI::MoveAnchored(*changeRect, target->AnchoredPosition(), ELO_SHRINK));
     sequence->Insert(shrink, Utility::UI::FadeGraphic(*changeLabel, 0.0f, ELO_FADE_OUT));
     // The rating pops as the change reaches it, and shows its new value at the top of the pop.
     const double pop = 0.9 * sequence->LoopDuration();
@@ -811,15 +775,16 @@ void GameOverviewScreen::PlayGiftAnimation() {
     sequence->SetId(std::string(ID_ANIM_GIFT));
 
     // The bar and its text go (and the Elo with them).
-    sequence->Insert(0.0, FadeGroup(*progress, 0.0f, 0.5));
+    sequence->Insert(0.0, Utility::UI::FadeCanvasGroup(*progress, 0.0f, 0.5));
     if (m_shown.top == TopLayoutType::ELo)
         if (Platform::CanvasGroup* elo = m_eloFadeGroup.Get())
-            sequence->Insert(0.0, FadeGroup(*elo, 0.0f, 0.5));
+            sequence->Insert(0.0, Utility::UI::FadeCanvasGroup(*elo, 0.0f, 0.5));
     // The gift moves to the bar's middle and grows.
     const double grow = 0.5;
     const Platform::Vector2 middle = {-0.5f * bar->GetRect().width, targetY->AnchoredPosition().y};
-    sequence->Insert(grow,
-                     MoveAnchored(*gift, middle, 0.3)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    sequence->Insert(
+        grow,
+        Utility::UI::MoveAnchored(*gift, middle, 0.3)->SetEase(Platform::Ease::OutQuad).shared_from_this());
     sequence->Insert(grow, Utility::UI::ScaleUniform(gift->GetGameObject(), 1.95f, 0.7)
                                ->SetEase(Platform::Ease::OutBack)
                                .shared_from_this());
@@ -831,7 +796,8 @@ void GameOverviewScreen::PlayGiftAnimation() {
     sequence->InsertCallback(open + 0.4, [this] {
         if (Utility::UI::UiParticleBurst* stream = m_giftParticles.Get()) stream->Play();
     });
-    sequence->Insert(open, MoveAnchored(*pivot, lidTarget->AnchoredPosition() - hingeOffset, 0.5));
+    sequence->Insert(open,
+                     Utility::UI::MoveAnchored(*pivot, lidTarget->AnchoredPosition() - hingeOffset, 0.5));
     sequence->Insert(open, Utility::UI::ScaleUniform(lid->GetGameObject(), 0.65f, 0.35));
     sequence->Insert(
         open + 0.22,
@@ -841,11 +807,11 @@ void GameOverviewScreen::PlayGiftAnimation() {
     sequence->InsertCallback(coinOut, [this] {
         if (Platform::CanvasGroup* group = m_giftCoinGroup.Get()) SetScale(group->GetGameObject(), 0.55f);
     });
-    sequence->Insert(coinOut, FadeGroup(*coinGroup, 1.0f, 0.36));
+    sequence->Insert(coinOut, Utility::UI::FadeCanvasGroup(*coinGroup, 1.0f, 0.36));
     sequence->Insert(coinOut + 0.1,
-                     MoveAnchored(*coin, coinTarget->AnchoredPosition(), 0.6, COIN_JUMP_HEIGHT));
+                     Utility::UI::MoveAnchored(*coin, coinTarget->AnchoredPosition(), 0.6, COIN_JUMP_HEIGHT));
     sequence->Insert(coinOut + 0.1, Utility::UI::ScaleUniform(coinGroup->GetGameObject(), 1.0f, 0.35));
-    sequence->Insert(coinOut + 0.4, FadeGroup(*giftGroup, 0.0f, 0.35));
+    sequence->Insert(coinOut + 0.4, Utility::UI::FadeCanvasGroup(*giftGroup, 0.0f, 0.35));
     sequence->InsertCallback(coinOut + 0.75, [this] {
         if (Utility::UI::UiParticleBurst* stream = m_giftParticles.Get()) stream->Stop();
     });
@@ -861,7 +827,7 @@ void GameOverviewScreen::PlayGiftAnimation() {
         SetScale(*button, 0.7f);
     });
     sequence->Insert(collectIn,
-                     FadeGroup(*collectGroup, 1.0f, 0.4)
+                     Utility::UI::FadeCanvasGroup(*collectGroup, 1.0f, 0.4)
                          ->OnComplete([this] { SetInteractable(m_button_gift_collect.Get(), true); })
                          .shared_from_this());
     sequence->Insert(
@@ -899,19 +865,19 @@ void GameOverviewScreen::EnableGiftLayout_MainButtons(bool active, bool animate)
     sequence->Insert(0.0, Utility::UI::ScaleUniform(*replay, scale, BUTTONS_TIME)
                               ->SetEase(Platform::Ease::OutQuart)
                               .shared_from_this());
-    sequence->Insert(
-        0.0,
-        FadeGroup(*replayGroup, alpha, BUTTONS_TIME)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    sequence->Insert(0.0, Utility::UI::FadeCanvasGroup(*replayGroup, alpha, BUTTONS_TIME)
+                              ->SetEase(Platform::Ease::OutQuad)
+                              .shared_from_this());
     const double second = BUTTONS_SECOND * sequence->LoopDuration();
     sequence->Insert(second, Utility::UI::ScaleUniform(*playOn, scale, BUTTONS_TIME)
                                  ->SetEase(Platform::Ease::OutQuart)
                                  .shared_from_this());
-    sequence->Insert(
-        second,
-        FadeGroup(*playOnGroup, alpha, BUTTONS_TIME)->SetEase(Platform::Ease::OutQuad).shared_from_this());
+    sequence->Insert(second, Utility::UI::FadeCanvasGroup(*playOnGroup, alpha, BUTTONS_TIME)
+                                 ->SetEase(Platform::Ease::OutQuad)
+                                 .shared_from_this());
     if (m_shown.top == TopLayoutType::ELo)
         if (Platform::CanvasGroup* elo = m_eloFadeGroup.Get())
-            sequence->Insert(second, FadeGroup(*elo, 1.0f, BUTTONS_ELO_FADE));
+            sequence->Insert(second, Utility::UI::FadeCanvasGroup(*elo, 1.0f, BUTTONS_ELO_FADE));
     sequence->OnComplete([this, active] {
         for (const Platform::Handle<Platform::GameObject>& handle :
              {m_button_gift_gameView, m_button_gift_NewGame}) {
@@ -947,14 +913,14 @@ void GameOverviewScreen::DoGiftCollect() {
     sequence->Insert(0.0, Utility::UI::ScaleUniform(*collect, 0.87f, 0.3)
                               ->SetEase(Platform::Ease::OutQuart)
                               .shared_from_this());
-    sequence->Insert(0.0, FadeGroup(*collectGroup, 0.0f, 0.4)
+    sequence->Insert(0.0, Utility::UI::FadeCanvasGroup(*collectGroup, 0.0f, 0.4)
                               ->OnComplete([this] {
                                   if (Platform::GameObject* hidden = m_button_gift_collect.Get())
                                       hidden->SetActive(false);
                               })
                               .shared_from_this());
     if (Platform::CanvasGroup* coin = m_giftCoinGroup.Get())
-        sequence->Insert(0.0, FadeGroup(*coin, 0.0f, 0.3));
+        sequence->Insert(0.0, Utility::UI::FadeCanvasGroup(*coin, 0.0f, 0.3));
     sequence->OnComplete([this] { EnableGiftLayout_MainButtons(true, true); });
 }
 
